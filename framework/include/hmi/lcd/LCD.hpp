@@ -1,0 +1,182 @@
+#ifndef HMI_LCD_LCD_HPP
+#define HMI_LCD_LCD_HPP
+
+// The abstract display driver. Every widget draws through it (HAL::lcd()), never by writing
+// the frame buffer itself. All rectangles handed in are in display coordinates; a driver maps
+// them to the frame buffer with DisplayTransformation before it addresses a pixel.
+//
+// Bitmap-drawing operations take two rectangles: the source, which is the whole bitmap as it
+// is placed on the display (position and size), and the part, the region to draw relative to
+// the bitmap's top-left corner.
+
+#include <hmi/hal/Types.hpp>
+#include <hmi/Bitmap.hpp>
+
+namespace hmi
+{
+struct GlyphNode;
+class VectorFontRenderer;
+
+// Texture-mapping vocabulary: a vertex, the destination and source surfaces, and the per
+// triangle interpolation state. Defined with the texture mappers.
+struct Point3D;
+struct DrawingSurface;
+struct TextureSurface;
+struct Gradients;
+struct Edge;
+
+class LCD
+{
+public:
+    /// The pixel painter of one texture-mapped scan line, picked once per triangle.
+    class DrawTextureMapScanLineBase
+    {
+    public:
+        virtual ~DrawTextureMapScanLineBase() {}
+
+        /// Draws the stretches of one row. U and V are 16.16 fixed point texel coordinates.
+        virtual void drawTextureMapScanLineSubdivisions(
+            int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
+            float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx, int dVdx,
+            float ULeft, float VLeft, float URight, float VRight, float ZRight, const DrawingSurface& dest,
+            const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
+            const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff) = 0;
+
+    protected:
+        /// Moves the current stretch one subdivision to the right (one perspective division).
+        void drawTextureMapNextSubdivision(float& OneOverZRight, float& UOverZRight, float& VOverZRight,
+                                           float& URight, float& VRight, float& ZRight, float& ULeft,
+                                           float& VLeft, int& U, int& V, int& dUdx, int& dVdx,
+                                           const float dOneOverZdXAff, const float dUOverZdXAff,
+                                           const float dVOverZdXAff, const int subdivisionLength);
+
+        static bool is1Inside(int z, int max) { return z >= 0 && z < max; }
+        static bool is2Inside(int z, int max) { return is1Inside(z, max - 1); }
+        /// -1 <= z < max: at least one of the two texels z and z + 1 is inside.
+        static bool is2PartiallyInside(int z, int max) { return is1Inside(z + 1, max + 1); }
+        static bool is1x1Inside(int x, int y, int width, int height)
+        {
+            return is1Inside(x, width) && is1Inside(y, height);
+        }
+        static bool is2x2Inside(int x, int y, int width, int height)
+        {
+            return is2Inside(x, width) && is2Inside(y, height);
+        }
+        static bool is2x2PartiallyInside(int x, int y, int width, int height)
+        {
+            return is2PartiallyInside(x, width) && is2PartiallyInside(y, height);
+        }
+    };
+
+    LCD() : currentTextureMapper(0), vectorFontRenderer(0) {}
+
+    // Virtual operations, in the order of the table of virtual operations.
+
+    virtual ~LCD() {}
+
+    /// Draws part (relative to the bitmap) of bitmap placed at (x, y) with a global alpha.
+    virtual void drawPartialBitmap(const Bitmap& bitmap, int16_t x, int16_t y, const Rect& rect,
+                                   uint8_t alpha = 255, bool useOptimized = true) = 0;
+
+    /// Copies RGB565 pixels: source is the whole bitmap on the display, blitRect the part.
+    virtual void blitCopy(const uint16_t* sourceData, const Rect& source, const Rect& blitRect, uint8_t alpha,
+                          bool hasTransparentPixels) = 0;
+
+    /// Copies pixels of the given format (RGB565, RGB888 or ARGB8888).
+    virtual void blitCopy(const uint8_t* sourceData, Bitmap::BitmapFormat sourceFormat, const Rect& source,
+                          const Rect& blitRect, uint8_t alpha, bool hasTransparentPixels) = 0;
+
+    /// Copies the shown frame buffer's pixels of absRegion (within visRegion) into the bitmap.
+    virtual uint16_t* copyFrameBufferRegionToMemory(const Rect& visRegion, const Rect& absRegion,
+                                                    const BitmapId bitmapId) = 0;
+
+    /// Copies into dst, a dstWidth x dstHeight RGB565 image whose top-left corner lies at
+    /// (absRegion.x, absRegion.y); returns the copied area in the image's coordinates.
+    virtual Rect copyFrameBufferRegionToMemory(const Rect& visRegion, const Rect& absRegion, uint8_t* dst,
+                                               int16_t dstWidth, int16_t dstHeight) = 0;
+
+    /// Copies rect from the shown frame buffer to the same place of the drawing frame buffer.
+    virtual void copyAreaFromTFTToClientBuffer(const Rect& region) = 0;
+
+    virtual void fillRect(const Rect& rect, colortype color, uint8_t alpha = 255) = 0;
+
+    /// Fills rect (already in buffer coordinates) of a buffer of pixelStride pixels per line.
+    virtual void fillBuffer(uint8_t* const destination, uint16_t pixelStride, const Rect& rect,
+                            const colortype color, const uint8_t alpha) = 0;
+
+    virtual uint8_t bitDepth() const = 0;
+    virtual Bitmap::BitmapFormat framebufferFormat() const = 0;
+    /// Bytes per frame-buffer line.
+    virtual uint16_t framebufferStride() const = 0;
+
+    /// A dynamic bitmap can be drawn into by this driver exactly when it has the frame
+    /// buffer's format.
+    virtual bool supportDynamicBitmapDrawing(const Bitmap::BitmapFormat format)
+    {
+        return format == framebufferFormat();
+    }
+
+    virtual void setDefaultColor(colortype color) { defaultColor = color; }
+
+    virtual void drawTextureMapTriangle(const DrawingSurface& dest, const Point3D* vertices,
+                                        const TextureSurface& texture, const Rect& absoluteRect,
+                                        const Rect& dirtyAreaAbsolute, uint16_t renderVariant,
+                                        uint8_t alpha = 255, uint16_t subDivisionSize = 12);
+
+    /// Two triangles: vertices 0, 1, 2 and vertices 0, 2, 3.
+    virtual void drawTextureMapQuad(const DrawingSurface& dest, const Point3D* vertices,
+                                    const TextureSurface& texture, const Rect& absoluteRect,
+                                    const Rect& dirtyAreaAbsolute, uint16_t renderVariant,
+                                    uint8_t alpha = 255, uint16_t subDivisionSize = 12);
+
+    /// The painter for a texture; a plain LCD has none and so draws no textures.
+    virtual DrawTextureMapScanLineBase* getTextureMapperDrawScanLine(const TextureSurface& texture,
+                                                                     uint16_t renderVariant, uint8_t alpha);
+
+    virtual void drawTextureMapScanLine(const DrawingSurface& dest, const Gradients& gradients,
+                                        const Edge* leftEdge, const Edge* rightEdge,
+                                        const TextureSurface& texture, const Rect& absoluteRect,
+                                        const Rect& dirtyAreaAbsolute, uint16_t renderVariant, uint8_t alpha,
+                                        uint16_t subDivisionSize);
+
+    /// Blends one glyph image into wbuf16 (or the locked frame buffer when wbuf16 is null).
+    virtual void drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y, uint16_t offsetX,
+                           uint16_t offsetY, const Rect& invalidatedArea, const GlyphNode* glyph,
+                           const uint8_t* glyphData, uint8_t byteAlignRow, colortype color,
+                           uint8_t bitsPerPixel, uint8_t alpha, TextRotation rotation) = 0;
+
+    // Division by 255 without a divide. Exact for every product of two 8-bit values, so
+    // div255(255 * v) == v.
+
+    /// x at most 255 * 255.
+    static uint8_t div255(uint16_t x) { return static_cast<uint8_t>(((x + 1) + (x >> 8)) >> 8); }
+
+    /// Two 8-bit channels at once, in bits 0-7 and 16-23 (each a product of two 8-bit values).
+    static uint32_t div255rb(uint32_t x)
+    {
+        return ((x + ((x >> 8) & 0x00FF00FF) + 0x00010001) >> 8) & 0x00FF00FF;
+    }
+
+    /// One channel held in bits 8-15 (a product of an 8-bit value and a value in 0xFF00).
+    static uint32_t div255g(uint32_t x) { return ((x + (x >> 8) + 0x100) >> 8) & 0xFF00; }
+
+    /// The 4-bit alpha at nibble offset of a byte array (low nibble first), widened to 8 bits.
+    static uint8_t getAlphaFromA4(const uint16_t* data, uint32_t offset)
+    {
+        const uint8_t byte = reinterpret_cast<const uint8_t*>(data)[offset >> 1];
+        const uint8_t nibble =
+            (offset & 1) ? static_cast<uint8_t>(byte >> 4) : static_cast<uint8_t>(byte & 0xF);
+        return static_cast<uint8_t>(nibble * 0x11);
+    }
+
+    /// The colour used by glyph-like formats without colour of their own (A4 textures).
+    static colortype defaultColor;
+
+protected:
+    DrawTextureMapScanLineBase* currentTextureMapper;
+    VectorFontRenderer* vectorFontRenderer;
+};
+
+} // namespace hmi
+
+#endif
