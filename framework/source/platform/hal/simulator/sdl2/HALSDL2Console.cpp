@@ -1,0 +1,104 @@
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+// The print file and the command line of the simulator HAL.
+
+namespace hmi
+{
+namespace
+{
+// Each argument is converted through a buffer of this many bytes, so a longer argument is
+// cut there (still terminated).
+const size_t ARGUMENT_BUFFER_SIZE = 1000;
+
+// The process's own command line, as the kernel keeps it: the arguments one after another,
+// each ended by a zero byte.
+bool readOwnCommandLine(std::vector<char>& bytes)
+{
+    FILE* f = std::fopen("/proc/self/cmdline", "rb");
+    if (!f)
+    {
+        return false;
+    }
+    char chunk[4096];
+    size_t n;
+    while ((n = std::fread(chunk, 1, sizeof(chunk), f)) > 0)
+    {
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    std::fclose(f);
+    if (!bytes.empty() && bytes.back() != '\0')
+    {
+        bytes.push_back('\0');
+    }
+    return !bytes.empty();
+}
+
+char* copyArgument(const char* arg)
+{
+    size_t length = std::strlen(arg);
+    if (length > ARGUMENT_BUFFER_SIZE)
+    {
+        length = ARGUMENT_BUFFER_SIZE;
+    }
+    char* copy = static_cast<char*>(std::malloc(length + 1));
+    if (copy)
+    {
+        std::memcpy(copy, arg, length);
+        copy[length] = '\0';
+    }
+    return copy;
+}
+} // namespace
+
+bool HALSDL2::printToFile(const char* filename)
+{
+    if (printFile)
+    {
+        std::fclose(printFile);
+        printFile = nullptr;
+    }
+    if (!filename)
+    {
+        return true;
+    }
+    printFile = std::fopen(filename, "w");
+    return printFile != nullptr;
+}
+
+char** HALSDL2::getArgv(int* argc)
+{
+    // The array and its strings live for the whole run and are never freed.
+    std::vector<char> bytes;
+    std::vector<const char*> args;
+    if (readOwnCommandLine(bytes))
+    {
+        for (size_t i = 0; i < bytes.size(); i += std::strlen(&bytes[i]) + 1)
+        {
+            args.push_back(&bytes[i]);
+        }
+    }
+    char** argv = static_cast<char**>(std::malloc((args.size() + 1) * sizeof(char*)));
+    if (!argv)
+    {
+        *argc = 0;
+        return nullptr;
+    }
+    int count = 0;
+    for (const char* arg : args)
+    {
+        char* copy = copyArgument(arg);
+        if (copy)
+        {
+            argv[count++] = copy;
+        }
+    }
+    argv[count] = nullptr;
+    *argc = count;
+    return argv;
+}
+} // namespace hmi
