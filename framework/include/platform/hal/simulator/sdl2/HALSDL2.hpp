@@ -89,7 +89,8 @@ public:
     static void setWindowTitle(const char* title) { customTitle = title; }
     static const char* getWindowTitle();
 
-    /** Loads portrait.png or landscape.png from the executable's folder; (x, y) is the display's place in it. */
+    /** Loads portrait.png or landscape.png from the executable's folder; (x, y) is the display's place in it.
+     */
     void loadSkin(DisplayOrientation orientation, int x, int y);
 
     static void setSingleStepping(bool enabled);
@@ -100,7 +101,8 @@ public:
     static void stopApplication();
 
     bool getWindowVisible() const { return isWindowVisible; }
-    /** Stores the visibility used when the window is next created; with applyNow an open window is re-created. */
+    /** Stores the visibility used when the window is next created; with applyNow an open window is
+     * re-created. */
     void setWindowVisible(bool visible, bool applyNow = false);
 
     bool getConsoleVisible() const { return isConsoleVisible; }
@@ -160,30 +162,38 @@ protected:
     /** Moves the window by the global mouse travel since the right-button drag began. */
     void moveDraggedWindow();
     bool isSkinShown() const;
+    /**
+     * Draws the whole window from the display texture and the skin, without presenting it.
+     * Every presentation composes the complete window, so renderers that do not keep the
+     * back buffer between presents still show a whole picture.
+     */
+    void composeWindow();
+    /** Gives the window the 32 x 32 icon. */
+    static void setWindowIcon();
 
-    float msBetweenTicks;         ///< vertical-sync interval in milliseconds
-    float msPassed;               ///< milliseconds accumulated since the last vertical sync
-    char programPath[300];        ///< directory of the executable, with trailing separator
-    SkinInfo portraitSkin;        ///< skin in portrait orientation
-    SkinInfo landscapeSkin;       ///< skin in landscape orientation
-    SkinInfo* currentSkin;        ///< skin of the current orientation, or null
-    bool isSkinActive;            ///< skins are drawn and shape the window
-    bool isWindowBorderless;      ///< plain (unskinned) window has no border
-    bool isWindowVisible;         ///< window is created visible
-    bool isConsoleVisible;        ///< console window may be shown
-    FILE* printFile;              ///< optional copy of all console output
-    SimulatorClock* clock;        ///< wall clock of the main loop
+    float msBetweenTicks;    ///< vertical-sync interval in milliseconds
+    float msPassed;          ///< milliseconds accumulated since the last vertical sync
+    char programPath[300];   ///< directory of the executable, with trailing separator
+    SkinInfo portraitSkin;   ///< skin in portrait orientation
+    SkinInfo landscapeSkin;  ///< skin in landscape orientation
+    SkinInfo* currentSkin;   ///< skin of the current orientation, or null
+    bool isSkinActive;       ///< skins are drawn and shape the window
+    bool isWindowBorderless; ///< plain (unskinned) window has no border
+    bool isWindowVisible;    ///< window is created visible
+    bool isConsoleVisible;   ///< console window may be shown
+    FILE* printFile;         ///< optional copy of all console output
+    SimulatorClock* clock;   ///< wall clock of the main loop
 
-    static bool debugInfoEnabled;      ///< title shows mouse position and colour
-    static uint16 icon[1024];          ///< 32 x 32 RGB565 window icon
-    static const char* customTitle;    ///< window title set by the application, or null
-    static bool flashInvalidatedRect;  ///< flushed areas flash before they are shown
-    static int32 _xMouse;              ///< last mouse position, window coordinates
+    static bool debugInfoEnabled;     ///< title shows mouse position and colour
+    static uint16 icon[1024];         ///< 32 x 32 RGB565 window icon
+    static const char* customTitle;   ///< window title set by the application, or null
+    static bool flashInvalidatedRect; ///< flushed areas flash before they are shown
+    static int32 _xMouse;             ///< last mouse position, window coordinates
     static int32 _yMouse;
-    static int32 _x;                   ///< last touch position, window coordinates
+    static int32 _x; ///< last touch position, window coordinates
     static int32 _y;
-    static bool isWindowBeingDragged;  ///< right button is moving the window
-    static int initialWindowX;         ///< window and global mouse position when the drag began
+    static bool isWindowBeingDragged; ///< right button is moving the window
+    static int initialWindowX;        ///< window and global mouse position when the drag began
     static int initialWindowY;
     static int initialMouseX;
     static int initialMouseY;

@@ -1,0 +1,175 @@
+// The simulator's developer tools: screenshots of the window to BMP files and a copy of the
+// display image to the desktop clipboard.
+//
+// Screenshots go to the folder "screenshots" of the current directory. Names come from the
+// local time, img_YYYYMMDD_HHMMSS.bmp; further shots within the same second get _1, _2, ...
+// before the extension. The image is the whole window as composed (skin included), read back
+// from the renderer as 32-bit pixels (alpha, red, green, blue from the top bit down).
+//
+// The clipboard receives the display image, in display orientation, as a top-down 24-bit
+// device-independent bitmap with a version-5 header (see platform/Clipboard).
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <SDL.h>
+
+#include <hmi/Utils.hpp>
+#include <hmi/lcd/LCD.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+
+#include "HALSDL2State.hpp"
+#include "platform/Clipboard.hpp"
+
+namespace hmi
+{
+namespace sdl2sim
+{
+int screenshotcount = 0;
+} // namespace sdl2sim
+
+using namespace sdl2sim;
+
+namespace
+{
+const char* const SCREENSHOT_FOLDER = "screenshots";
+
+/// Creates a folder; one that already exists is fine, other failures show when saving.
+void createFolder(const char* path)
+{
+    mkdir(path, 0755);
+}
+} // namespace
+
+void HALSDL2::saveNextScreenshots(int n)
+{
+    screenshotcount += n;
+}
+
+void HALSDL2::saveScreenshot(char* folder, char* filename)
+{
+    createFolder(SCREENSHOT_FOLDER);
+    char path[500];
+    int length;
+    if (folder)
+    {
+        char subFolder[500];
+        length = snprintf(subFolder, sizeof(subFolder), "%s/%s", SCREENSHOT_FOLDER, folder);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof(subFolder))
+        {
+            return;
+        }
+        createFolder(subFolder);
+        length = snprintf(path, sizeof(path), "%s/%s/%s", SCREENSHOT_FOLDER, folder, filename);
+    }
+    else
+    {
+        length = snprintf(path, sizeof(path), "%s/%s", SCREENSHOT_FOLDER, filename);
+    }
+    // A path cut short would name another file: nothing is written then.
+    if (length < 0 || static_cast<size_t>(length) >= sizeof(path))
+    {
+        return;
+    }
+
+    if (!simulatorRenderer)
+    {
+        return;
+    }
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(simulatorRenderer, &width, &height) != 0)
+    {
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    if (!surface)
+    {
+        return;
+    }
+    // The back buffer's content after a present is undefined on some renderers, so the window
+    // is composed again before it is read. The pixels are read in the surface's own format;
+    // SDL converts from whatever the window uses.
+    composeWindow();
+    SDL_RenderReadPixels(simulatorRenderer, 0, surface->format->format, surface->pixels, surface->pitch);
+    SDL_RWops* file = SDL_RWFromFile(path, "wb");
+    if (file)
+    {
+        SDL_SaveBMP_RW(surface, file, 1);
+    }
+    SDL_FreeSurface(surface);
+}
+
+void HALSDL2::saveScreenshot()
+{
+    static char lastBaseName[20] = "";
+    static int counter = 0;
+
+    const time_t now = time(0);
+    struct tm local;
+    localtime_r(&now, &local);
+    char baseName[20];
+    // Each field is kept to its digits so the name always has its 19 characters.
+    snprintf(baseName, sizeof(baseName), "img_%04u%02u%02u_%02u%02u%02u",
+             static_cast<unsigned>(local.tm_year + 1900) % 10000u,
+             static_cast<unsigned>(local.tm_mon + 1) % 100u, static_cast<unsigned>(local.tm_mday) % 100u,
+             static_cast<unsigned>(local.tm_hour) % 100u, static_cast<unsigned>(local.tm_min) % 100u,
+             static_cast<unsigned>(local.tm_sec) % 100u);
+
+    char fileName[100];
+    if (strcmp(baseName, lastBaseName) == 0)
+    {
+        counter++;
+        snprintf(fileName, sizeof(fileName), "%s_%d.bmp", baseName, counter);
+    }
+    else
+    {
+        memcpy(lastBaseName, baseName, sizeof(lastBaseName));
+        counter = 0;
+        snprintf(fileName, sizeof(fileName), "%s.bmp", baseName);
+    }
+    saveScreenshot(0, fileName);
+}
+
+void HALSDL2::copyScreenshotToClipboard()
+{
+    if (!Clipboard::open())
+    {
+        hmi_printf("Unable to OpenClipboard\n");
+        return;
+    }
+    if (!Clipboard::empty())
+    {
+        hmi_printf("Unable to EmptyClipboard\n");
+        Clipboard::close();
+        return;
+    }
+    // No frame buffer yet (before sdl_init): there is no image to offer.
+    const uint8* image =
+        getTFTFrameBuffer() ? doRotate(scaleTo24bpp(getTFTFrameBuffer(), lcd().framebufferFormat())) : 0;
+    const size_t size = Clipboard::bitmapSize(DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    uint8* dib = static_cast<uint8*>(calloc(1, size));
+    if (!dib)
+    {
+        hmi_printf("Error allocating memory for bitmap data");
+        Clipboard::close();
+        return;
+    }
+    if (image)
+    {
+        Clipboard::fillBitmap(dib, image, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+    }
+    if (!image || !Clipboard::setBitmap(dib, size))
+    {
+        hmi_printf("Unable to SetClipboardData\n");
+    }
+    free(dib);
+    Clipboard::close();
+}
+} // namespace hmi

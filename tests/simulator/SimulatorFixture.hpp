@@ -1,0 +1,164 @@
+#ifndef TESTS_SIMULATOR_SIMULATORFIXTURE_HPP
+#define TESTS_SIMULATOR_SIMULATORFIXTURE_HPP
+
+// Shared pieces of the simulator tests: a HALSDL2 that exposes its protected members, a fake
+// clock for the main loop, a display driver whose frame-buffer format can be chosen, and a
+// reset of the simulator's process-wide state so every test starts from the same place.
+// Tests that open a window use SDL's offscreen video driver.
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <hmi/hal/NoDMA.hpp>
+#include <platform/driver/lcd/LCD16bpp.hpp>
+#include <platform/driver/touch/SDL2TouchController.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorClock.hpp>
+
+#include "../../framework/source/platform/hal/simulator/sdl2/HALSDL2State.hpp"
+
+namespace hmi
+{
+namespace test
+{
+/// Time stands still until the loop sleeps; the loop is stopped when time reaches the limit.
+class FakeClock : public SimulatorClock
+{
+public:
+    explicit FakeClock(uint32 limitMs = 0xFFFFFFFFu) : now(0), limit(limitMs) {}
+    virtual uint32 getTicks() { return now; }
+    virtual void delay(uint32 ms)
+    {
+        delays.push_back(ms);
+        if (now >= limit)
+        {
+            HALSDL2::stopApplication();
+            return;
+        }
+        now = (limit - now < ms) ? limit : now + ms;
+    }
+    uint32 now;
+    uint32 limit;
+    std::vector<uint32> delays;
+};
+
+/// A 16-bit display driver that reports a chosen frame-buffer format and stride.
+class FormatLCD : public LCD16bpp
+{
+public:
+    FormatLCD() : format(Bitmap::RGB565), stride(0) {}
+    virtual Bitmap::BitmapFormat framebufferFormat() const { return format; }
+    virtual uint16_t framebufferStride() const { return stride ? stride : LCD16bpp::framebufferStride(); }
+    Bitmap::BitmapFormat format;
+    uint16_t stride;
+};
+
+/// HALSDL2 with its protected members reachable from tests.
+class OpenHALSDL2 : public HALSDL2
+{
+public:
+    OpenHALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width = 240,
+                uint16 height = 320)
+        : HALSDL2(dma, display, tc, width, height)
+    {
+    }
+    using HALSDL2::_lastTouch;
+    using HALSDL2::_numTouches;
+    using HALSDL2::_x;
+    using HALSDL2::_y;
+    using HALSDL2::alphaChannelCheck;
+    using HALSDL2::composeWindow;
+    using HALSDL2::currentSkin;
+    using HALSDL2::customTitle;
+    using HALSDL2::debugInfoEnabled;
+    using HALSDL2::flashInvalidatedRect;
+    using HALSDL2::handleEvent;
+    using HALSDL2::isSkinActive;
+    using HALSDL2::isWindowBeingDragged;
+    using HALSDL2::isWindowBorderless;
+    using HALSDL2::keyPressed;
+    using HALSDL2::landscapeSkin;
+    using HALSDL2::msPassed;
+    using HALSDL2::popTouch;
+    using HALSDL2::portraitSkin;
+    using HALSDL2::pushTouch;
+    using HALSDL2::recreateWindow;
+    using HALSDL2::setProgramPath;
+    using HALSDL2::singleSteppingSteps;
+    using HALSDL2::updateCurrentSkin;
+
+    void setStrategy(FrameRefreshStrategy s) { refreshStrategy = s; }
+};
+
+/// Puts the simulator's process-wide state back to its start values (SDL stays initialised).
+inline void resetSimulatorState()
+{
+    sdl2sim::isAlive = true;
+    sdl2sim::screenshotcount = 0;
+    sdl2sim::dirty = Rect();
+    sdl_initialized = false;
+    OpenHALSDL2::debugInfoEnabled = false;
+    OpenHALSDL2::flashInvalidatedRect = false;
+    OpenHALSDL2::keyPressed = 0;
+    OpenHALSDL2::_numTouches = 0;
+    OpenHALSDL2::_lastTouch = false;
+    OpenHALSDL2::customTitle = 0;
+    OpenHALSDL2::isWindowBeingDragged = false;
+    HALSDL2::setSingleStepping(false);
+    HAL::DISPLAY_ROTATION = rotate0;
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+}
+
+/// Builds a key-release event.
+inline SDL_Event keyRelease(SDL_Keycode key, Uint16 mod = KMOD_NONE)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_KEYUP;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = mod;
+    return e;
+}
+
+inline SDL_Event mouseButton(Uint32 type, Uint8 button, int x, int y)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = type;
+    e.button.button = button;
+    e.button.x = x;
+    e.button.y = y;
+    return e;
+}
+
+inline SDL_Event mouseMotion(int x, int y, Uint32 state)
+{
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    e.motion.state = state;
+    return e;
+}
+
+/// Opens SDL with the offscreen video driver once per test program.
+inline void ensureOffscreenSDL()
+{
+    static bool done = false;
+    if (!done)
+    {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        ASSERT_EQ(0, SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO | SDL_INIT_EVENTS)) << SDL_GetError();
+        done = true;
+    }
+}
+} // namespace test
+} // namespace hmi
+
+#endif
