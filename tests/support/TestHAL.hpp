@@ -20,7 +20,11 @@ namespace test
 class RecordingDMA : public DMA_Interface
 {
 public:
-    explicit RecordingDMA(uint32_t caps = 0) : DMA_Interface(ring), ring(slots, 8), capabilities(caps) {}
+    /// Transfers are allowed from the start, so every queued operation executes at once.
+    explicit RecordingDMA(uint32_t caps = 0) : DMA_Interface(ring), ring(slots, 8), capabilities(caps)
+    {
+        setAllowed(true);
+    }
 
     virtual uint32_t getBlitCaps() { return capabilities; }
     virtual void signalDMAInterrupt() { executeCompleted(); }
@@ -115,6 +119,7 @@ public:
     bool orientationChangePending() const { return displayOrientationChangeRequested; }
     RenderingMethod renderMethod() const { return lastRenderMethod; }
     void setLockDMAToPorch(bool lock) { lockDMAToPorch = lock; }
+    void selectAuxiliaryLCD(bool use) { useAuxiliaryLCD = use; }
 
     std::vector<uint16> buffer0;
     std::vector<uint16> buffer1;

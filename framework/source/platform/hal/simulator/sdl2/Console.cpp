@@ -14,8 +14,6 @@ namespace hmi
 {
 namespace
 {
-bool isConsoleAllocated = false;
-
 HALSDL2* simulatorHAL()
 {
     return dynamic_cast<HALSDL2*>(HAL::getInstance());
@@ -28,13 +26,13 @@ void simulator_enable_stdio()
     const bool consoleVisible = hal ? hal->getConsoleVisible() : true;
     if (consoleVisible)
     {
-        if (!platform::Console::exists() && platform::Console::allocate())
+        if (!platform::Console::exists())
         {
-            isConsoleAllocated = true;
+            platform::Console::allocate();
         }
         platform::Console::show();
     }
-    else if (platform::Console::exists() && isConsoleAllocated)
+    else if (platform::Console::exists() && platform::Console::isConsoleAllocated())
     {
         // A console the process had at start is left as it is.
         platform::Console::hide();

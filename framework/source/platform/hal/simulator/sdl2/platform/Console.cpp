@@ -95,6 +95,11 @@ bool Console::isShown()
     return exists() && shown;
 }
 
+bool Console::isConsoleAllocated()
+{
+    return origin == Origin::Allocated;
+}
+
 void Console::resetForTesting(bool hadConsoleAtStart, bool canAllocate)
 {
     origin = hadConsoleAtStart ? Origin::Inherited : Origin::None;

@@ -23,6 +23,8 @@ public:
     static void show();
     static void hide();
     static bool isShown();
+    /// Whether the simulator created the console itself (only such a console is ever hidden).
+    static bool isConsoleAllocated();
 
     /// Puts the console state back to a known start, for tests: whether the process had a
     /// console at start and whether allocate() may succeed. From then on allocation only
