@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "DeathText.hpp"
+
 #include <cstdint>
 #include <string>
 
@@ -26,21 +28,6 @@ struct alignas(16) Aligned16
 {
     char c[20];
 };
-
-// Escapes a literal assertion text for the regular expression of a death test.
-std::string literal(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 // An address `bytes` away from `base`; it need not point into any object.
 const void* offset(const void* base, intptr_t bytes)

@@ -1,0 +1,49 @@
+#ifndef HMI_COMMON_HMIINIT_HPP
+#define HMI_COMMON_HMIINIT_HPP
+
+// The framework's generic start-up, shared by every platform: builds the HAL singleton,
+// initialises it, registers the generated bitmap table, builds the application's static
+// heap (which requests the start screen) and makes the application the receiver of the
+// HAL's events. Nothing is drawn or ticked here; the first frame does that.
+
+#include <images/BitmapDatabase.hpp>
+#include <gui/common/FrontendHeap.hpp>
+#include <hmi/Application.hpp>
+#include <hmi/Bitmap.hpp>
+#include <hmi/hal/DMA.hpp>
+#include <hmi/hal/HAL.hpp>
+#include <hmi/hal/TouchController.hpp>
+#include <hmi/hal/Types.hpp>
+#include <hmi/lcd/LCD.hpp>
+
+namespace hmi
+{
+/// The HAL singleton, built by the first call; later calls return it and ignore their
+/// arguments.
+template <class HALType>
+HAL& getHAL(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, int16 height)
+{
+    static HALType hal(dma, display, tc, static_cast<uint16>(width), static_cast<uint16>(height));
+    return hal;
+}
+
+/// Start-up of the framework and the application, in the order each step relies on.
+template <class HALType>
+HAL& hmi_generic_init(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, int16 height,
+                      uint16* bitmapCache, uint32 bitmapCacheSize, uint32 numberOfDynamicBitmaps = 0)
+{
+    HAL& hal = getHAL<HALType>(dma, display, tc, width, height);
+    hal.initialize();
+
+    Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(),
+                                   bitmapCache, bitmapCacheSize, numberOfDynamicBitmaps);
+
+    FrontendHeap::getInstance();
+
+    hal.registerEventListener(*Application::getInstance());
+    return hal;
+}
+
+} // namespace hmi
+
+#endif

@@ -1,0 +1,24 @@
+#ifndef GUI_BOOTSCREEN_SCREEN_BOOTSCREENPRESENTER_HPP
+#define GUI_BOOTSCREEN_SCREEN_BOOTSCREENPRESENTER_HPP
+
+#include <gui/model/ModelListener.hpp>
+#include <mvp/Presenter.hpp>
+
+class BootScreenView;
+
+/// The boot screen's presenter. The screen has no data to show, so it does nothing of its
+/// own beyond linking the view and the model.
+class BootScreenPresenter : public hmi::Presenter, public ModelListener
+{
+public:
+    explicit BootScreenPresenter(BootScreenView& v);
+    virtual ~BootScreenPresenter() {}
+
+    virtual void activate();
+    virtual void deactivate();
+
+private:
+    BootScreenView& view;
+};
+
+#endif
