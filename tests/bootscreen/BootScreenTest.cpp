@@ -1,7 +1,7 @@
 // Start-up of the application and its boot screen, run the way the simulator runs them: the
 // generic start-up builds the HAL (here a test HAL with memory frame buffers), the heap and
 // the application once for the whole program; the tests then drive the HAL's frame cycle.
-// The tests run in the order written: before the first frame, the first frame, later frames.
+// Each test starts from a freshly built boot screen, so the tests run alone or together.
 
 #include <common/HmiInit.hpp>
 #include <gui/bootscreen_screen/BootScreenView.hpp>
@@ -38,6 +38,19 @@ const int CENTER_X = 120; // display coordinates of the arc's centre
 const int CENTER_Y = 160;
 const Rect LOGO(45, 146, 150, 29);
 
+/// What start-up left behind, taken before any frame runs.
+struct StateAfterStartup
+{
+    Screen* screen;
+    Presenter* presenter;
+    const GenericCallback<>* pending;
+    bool pendingIsValid;
+    ModelListener* modelListener;
+    DisplayOrientation requestedOrientation;
+    bool orientationChangePending;
+    bool touchInitialized;
+} afterStartup;
+
 class Startup : public ::testing::Environment
 {
 public:
@@ -46,6 +59,16 @@ public:
         HAL& h = hmi_generic_init<test::TestHAL>(dma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
         hal = static_cast<test::TestHAL*>(&h);
         hal->useBuffers(false);
+
+        FrontendApplication& app = FrontendHeap::getInstance().app;
+        afterStartup.screen = Application::getCurrentScreen();
+        afterStartup.presenter = app.getCurrentPresenter();
+        afterStartup.pending = app.getPendingScreenTransition();
+        afterStartup.pendingIsValid = afterStartup.pending && afterStartup.pending->isValid();
+        afterStartup.modelListener = FrontendHeap::getInstance().model.getModelListener();
+        afterStartup.requestedOrientation = hal->requested();
+        afterStartup.orientationChangePending = hal->orientationChangePending();
+        afterStartup.touchInitialized = touchPanel.initialized;
     }
 };
 ::testing::Environment* const startup = ::testing::AddGlobalTestEnvironment(new Startup);
@@ -60,6 +83,17 @@ void frame()
 FrontendApplication& app()
 {
     return FrontendHeap::getInstance().app;
+}
+
+/// Runs the frame that builds a new boot screen: the first frame after start-up, or a
+/// restart of the start screen when one is already shown.
+void freshBootScreen()
+{
+    if (Application::getCurrentScreen())
+    {
+        app().changeToStartScreen();
+    }
+    frame();
 }
 
 /// The boot screen's widgets, found through its tree: background, logo, arc, bottom to top.
@@ -124,21 +158,18 @@ void expectBootScreenPixels(const std::vector<uint16>& fb, int start)
         }
     }
 }
-
-std::vector<uint16> firstFrame;
 } // namespace
 
 TEST(StartupTest, BeforeTheFirstFrameNoScreenExistsAndTheBootScreenIsPending)
 {
-    EXPECT_EQ(nullptr, Application::getCurrentScreen());
-    EXPECT_EQ(nullptr, app().getCurrentPresenter());
-    const GenericCallback<>* pending = app().getPendingScreenTransition();
-    ASSERT_NE(nullptr, pending) << "the start screen is requested by the heap";
-    EXPECT_TRUE(pending->isValid());
-    EXPECT_EQ(nullptr, FrontendHeap::getInstance().model.getModelListener());
-    EXPECT_EQ(ORIENTATION_PORTRAIT, hal->requested());
-    EXPECT_TRUE(hal->orientationChangePending()) << "applied by the first tick, not before";
-    EXPECT_TRUE(touchPanel.initialized) << "the HAL was initialised";
+    EXPECT_EQ(nullptr, afterStartup.screen);
+    EXPECT_EQ(nullptr, afterStartup.presenter);
+    EXPECT_NE(nullptr, afterStartup.pending) << "the start screen is requested by the heap";
+    EXPECT_TRUE(afterStartup.pendingIsValid);
+    EXPECT_EQ(nullptr, afterStartup.modelListener);
+    EXPECT_EQ(ORIENTATION_PORTRAIT, afterStartup.requestedOrientation);
+    EXPECT_TRUE(afterStartup.orientationChangePending) << "applied by the first tick, not before";
+    EXPECT_TRUE(afterStartup.touchInitialized) << "the HAL was initialised";
 }
 
 TEST(StartupTest, HeapAndHalAreBuiltOnce)
@@ -161,7 +192,7 @@ TEST(StartupTest, HeapAndHalAreBuiltOnce)
 
 TEST(BootScreenTest, FirstFrameBuildsTheBootScreenInTheHeapAndDrawsItWhole)
 {
-    frame();
+    freshBootScreen();
 
     FrontendHeap& heap = FrontendHeap::getInstance();
     Screen* screen = Application::getCurrentScreen();
@@ -209,11 +240,11 @@ TEST(BootScreenTest, FirstFrameBuildsTheBootScreenInTheHeapAndDrawsItWhole)
     expectBootScreenPixels(hal->buffer0, 0);
     // The logo's opaque core is painted by the logo, not left black.
     EXPECT_NE(0, hal->buffer0[(LOGO.y + 14) * 240 + LOGO.x + 123]);
-    firstFrame = hal->buffer0;
 }
 
 TEST(BootScreenTest, EveryTickTurnsTheArcByThreeDegreesAndRedrawsOnlyItsEnds)
 {
+    freshBootScreen();
     Circle* arc = widgetsOf(Application::getCurrentScreen()).arc;
     ASSERT_NE(nullptr, arc);
 
@@ -249,7 +280,14 @@ TEST(BootScreenTest, EveryTickTurnsTheArcByThreeDegreesAndRedrawsOnlyItsEnds)
 
 TEST(BootScreenTest, RequestingTheStartScreenAgainRebuildsItFromTheStart)
 {
-    ASSERT_FALSE(firstFrame.empty());
+    freshBootScreen();
+    const std::vector<uint16> firstFrame = hal->buffer0;
+    for (int i = 0; i < 20; i++)
+    {
+        frame();
+    }
+    ASSERT_EQ(60, widgetsOf(Application::getCurrentScreen()).arc->getArcStart());
+
     app().changeToStartScreen();
     app().changeToStartScreen();
     frame();

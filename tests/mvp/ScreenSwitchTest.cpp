@@ -189,6 +189,14 @@ public:
         callback = Callback<TestApp>(this, &TestApp::gotoBImpl);
         pendingScreenTransitionCallback = &callback;
     }
+    /// Back to "no screen": the current objects are torn down and destroyed as a switch
+    /// would, and no request is pending.
+    void reset()
+    {
+        prepareTransition(&currentScreen, &currentPresenter, &currentTransition);
+        pendingScreenTransitionCallback = nullptr;
+    }
+
     void armInvalidRequest()
     {
         callback = Callback<TestApp>();
@@ -233,7 +241,20 @@ protected:
         hal->registerEventListener(*app);
     }
 
-    void SetUp() override { events.clear(); }
+    void SetUp() override
+    {
+        app->reset();
+        events.clear();
+    }
+
+    /// Shows screen A with its transition finished.
+    void showA()
+    {
+        app->gotoA();
+        hal->frame();
+        hal->frame();
+        events.clear();
+    }
 
     static FrameHAL* hal;
     static TestApp* app;
@@ -245,7 +266,6 @@ const std::vector<std::string> firstSwitch = {"T()",         "A()",    "PA()",  
                                               "PA.activate", "T.init", "T.tick"};
 } // namespace
 
-// The tests of this suite run in order on one application: first start, then switches.
 TEST_F(ScreenSwitchTest, RequestIsCarriedOutAtTheNextFrameAndDrawsTheWholeDisplay)
 {
     app->gotoA();
@@ -276,8 +296,9 @@ TEST_F(ScreenSwitchTest, RequestIsCarriedOutAtTheNextFrameAndDrawsTheWholeDispla
 
 TEST_F(ScreenSwitchTest, SwitchTearsTheOldScreenDownBeforeTheNewOneIsBuiltInTheSameStorage)
 {
+    showA();
     ViewA* oldView = ViewA::lastBuilt;
-    ASSERT_EQ(oldView, Application::getCurrentScreen()) << "runs after the first test";
+    ASSERT_EQ(oldView, Application::getCurrentScreen());
     app->gotoB();
     app->gotoB();
     hal->frame();
@@ -307,18 +328,19 @@ TEST_F(ScreenSwitchTest, SwitchTearsTheOldScreenDownBeforeTheNewOneIsBuiltInTheS
 
 TEST_F(ScreenSwitchTest, InvalidRequestStaysPendingUntilReplaced)
 {
+    showA();
     app->armInvalidRequest();
     hal->frame();
     hal->frame();
     EXPECT_NE(nullptr, app->getPendingScreenTransition());
     EXPECT_EQ(0, count("T()")) << "an invalid callback is not executed";
-    EXPECT_EQ(2, count("B.tick"));
+    EXPECT_EQ(2, count("A.tick"));
 
-    app->gotoA();
+    app->gotoB();
     hal->frame();
     EXPECT_EQ(nullptr, app->getPendingScreenTransition());
-    EXPECT_EQ(1, count("A()"));
-    EXPECT_EQ(ViewA::lastBuilt, Application::getCurrentScreen());
+    EXPECT_EQ(1, count("B()"));
+    EXPECT_EQ(ViewB::lastBuilt, Application::getCurrentScreen());
 }
 
 namespace
