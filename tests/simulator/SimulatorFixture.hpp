@@ -88,6 +88,7 @@ public:
     using HALSDL2::portraitSkin;
     using HALSDL2::pushTouch;
     using HALSDL2::recreateWindow;
+    using HALSDL2::redrawWholeDisplay;
     using HALSDL2::setProgramPath;
     using HALSDL2::singleSteppingSteps;
     using HALSDL2::updateCurrentSkin;

@@ -187,7 +187,9 @@ void HALSDL2::flushFrameBuffer(const Rect& rect)
     {
         getFrameBufferAllocator()->markBlockReadyForTransfer();
     }
-    HAL::flushFrameBuffer(rect);
+    // The base's rectangle form only marks the client buffer dirty, through a virtual call of
+    // the plain form, which here comes back to this function; the plain base form is called.
+    HAL::flushFrameBuffer();
 }
 
 void HALSDL2::setTFTFrameBuffer(uint16* adr)

@@ -1,0 +1,659 @@
+// Frame presentation: conversion of every frame-buffer format to the 24-bit image, rotation,
+// the dirty area, and what the window shows (complete after partial updates, flashing,
+// skins, title), plus the transfer thread of the partial frame-buffer strategy.
+
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <string>
+
+#include <SDL_image.h>
+#include <sys/stat.h>
+
+#include "SimulatorFixture.hpp"
+
+namespace hmi
+{
+namespace test
+{
+namespace
+{
+using sdl2sim::HALSDL2__FRAME_BUFFER_HEIGHT;
+using sdl2sim::HALSDL2__FRAME_BUFFER_WIDTH;
+
+struct Bgr
+{
+    uint8 b, g, r;
+    bool operator==(const Bgr& o) const { return b == o.b && g == o.g && r == o.r; }
+};
+
+std::ostream& operator<<(std::ostream& os, const Bgr& p)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "%02X.%02X.%02X", p.r, p.g, p.b);
+    return os << text;
+}
+
+std::vector<Bgr> image(const uint8* p, size_t pixels)
+{
+    std::vector<Bgr> out;
+    for (size_t i = 0; i < pixels; i++)
+    {
+        out.push_back(Bgr{p[3 * i], p[3 * i + 1], p[3 * i + 2]});
+    }
+    return out;
+}
+
+Bgr grey(uint8 v)
+{
+    return Bgr{v, v, v};
+}
+
+class HALSDL2ConversionTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { resetSimulatorState(); }
+    void TearDown() override
+    {
+        resetSimulatorState();
+        HAL::DISPLAY_WIDTH = 240;
+        HAL::DISPLAY_HEIGHT = 320;
+        HALSDL2__FRAME_BUFFER_WIDTH = 240;
+        HALSDL2__FRAME_BUFFER_HEIGHT = 320;
+    }
+    void frameBufferSize(uint16 w, uint16 h)
+    {
+        HALSDL2__FRAME_BUFFER_WIDTH = w;
+        HALSDL2__FRAME_BUFFER_HEIGHT = h;
+    }
+};
+
+TEST_F(HALSDL2ConversionTest, EveryFrameBufferFormatBecomesBlueGreenRed)
+{
+    const struct
+    {
+        const char* name;
+        Bitmap::BitmapFormat format;
+        uint16 w, h;
+        std::vector<uint8> bytes;
+        std::vector<Bgr> expected;
+    } cases[] = {
+        {"RGB565",
+         Bitmap::RGB565,
+         3,
+         1,
+         {0xFF, 0xFF, 0x00, 0xF8, 0x21, 0x08},
+         {grey(0xFF), Bgr{0, 0, 0xFF}, Bgr{0x08, 0x04, 0x08}}},
+        {"ARGB8888 ignores alpha",
+         Bitmap::ARGB8888,
+         2,
+         1,
+         {0x33, 0x22, 0x11, 0x80, 0x01, 0x02, 0x03, 0x00},
+         {Bgr{0x33, 0x22, 0x11}, Bgr{0x01, 0x02, 0x03}}},
+        {"BW leftmost in the top bit, rows on new bytes",
+         Bitmap::BW,
+         10,
+         2,
+         {0xA0, 0x40, 0x00, 0x80},
+         {grey(0xFF), grey(0), grey(0xFF), grey(0), grey(0),    grey(0), grey(0),
+          grey(0),    grey(0), grey(0xFF), grey(0), grey(0),    grey(0), grey(0),
+          grey(0),    grey(0), grey(0),    grey(0), grey(0xFF), grey(0)}},
+        {"GRAY2 leftmost in the low bits",
+         Bitmap::GRAY2,
+         4,
+         1,
+         {0xE4},
+         {grey(0x00), grey(0x55), grey(0xAA), grey(0xFF)}},
+        {"GRAY2 padded rows",
+         Bitmap::GRAY2,
+         5,
+         2,
+         {0x00, 0x03, 0xFF, 0x02},
+         {grey(0), grey(0), grey(0), grey(0), grey(0xFF), grey(0xFF), grey(0xFF), grey(0xFF), grey(0xFF),
+          grey(0xAA)}},
+        {"GRAY4 leftmost in the low nibble",
+         Bitmap::GRAY4,
+         3,
+         1,
+         {0x21, 0x0F},
+         {grey(0x11), grey(0x22), grey(0xFF)}},
+        {"ARGB2222", Bitmap::ARGB2222, 1, 1, {0xE4}, {Bgr{0x00, 0x55, 0xAA}}},
+        {"ABGR2222", Bitmap::ABGR2222, 1, 1, {0xE4}, {Bgr{0xAA, 0x55, 0x00}}},
+        {"RGBA2222", Bitmap::RGBA2222, 1, 1, {0xE4}, {Bgr{0x55, 0xAA, 0xFF}}},
+        {"BGRA2222", Bitmap::BGRA2222, 1, 1, {0xE4}, {Bgr{0xFF, 0xAA, 0x55}}},
+    };
+    for (const auto& c : cases)
+    {
+        frameBufferSize(c.w, c.h);
+        std::vector<uint16> buffer((c.bytes.size() + 1) / 2 + 1, 0);
+        memcpy(buffer.data(), c.bytes.data(), c.bytes.size());
+        const uint8* out = HALSDL2::scaleTo24bpp(buffer.data(), c.format);
+        EXPECT_EQ(c.expected, image(out, c.expected.size())) << c.name;
+        EXPECT_EQ(sdl2sim::tft_framebuffer24, out);
+    }
+}
+
+TEST_F(HALSDL2ConversionTest, RGB888IsBorrowedAndAGrowingFrameBufferGetsALargerImage)
+{
+    frameBufferSize(2, 1);
+    uint16 small[4] = {0xFFFF, 0xFFFF, 0, 0};
+    HALSDL2::scaleTo24bpp(small, Bitmap::RGB565);
+    EXPECT_TRUE(sdl2sim::tft_framebuffer24_allocated);
+
+    uint16 rgb888[3] = {0x0201, 0x0403, 0x0605};
+    EXPECT_EQ(reinterpret_cast<uint8*>(rgb888), HALSDL2::scaleTo24bpp(rgb888, Bitmap::RGB888));
+    EXPECT_FALSE(sdl2sim::tft_framebuffer24_allocated);
+
+    // A conversion after the frame buffer grew must not write past the old image.
+    HALSDL2::scaleTo24bpp(small, Bitmap::RGB565);
+    frameBufferSize(64, 64);
+    std::vector<uint16> big(64 * 64, 0xF800);
+    const uint8* out = HALSDL2::scaleTo24bpp(big.data(), Bitmap::RGB565);
+    EXPECT_EQ((Bgr{0, 0, 0xFF}), image(out + 3 * (64 * 64 - 1), 1)[0]);
+}
+
+TEST_F(HALSDL2ConversionTest, FormatsWithoutAFrameBufferLayoutAreRefused)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    frameBufferSize(2, 2);
+    uint16 buffer[8] = {0};
+    const Bitmap::BitmapFormat refused[] = {Bitmap::BW_RLE, Bitmap::L8, Bitmap::A4, Bitmap::CUSTOM,
+                                            Bitmap::COMPRESSED_RGB565};
+    for (Bitmap::BitmapFormat format : refused)
+    {
+        EXPECT_DEATH(HALSDL2::scaleTo24bpp(buffer, format), "0 && \"unsupported screen depth\"") << format;
+    }
+}
+
+TEST_F(HALSDL2ConversionTest, Rotate90ShowsTheFrameBufferAQuarterTurned)
+{
+    frameBufferSize(240, 320);
+    HAL::DISPLAY_ROTATION = rotate90;
+    HAL::DISPLAY_WIDTH = 320;
+    HAL::DISPLAY_HEIGHT = 240;
+    // Each frame-buffer pixel holds its own coordinates: blue = x, green = y & 0xFF, red = y >> 8.
+    std::vector<uint8> fb(240 * 320 * 3);
+    for (int y = 0; y < 320; y++)
+    {
+        for (int x = 0; x < 240; x++)
+        {
+            uint8* p = &fb[(y * 240 + x) * 3];
+            p[0] = static_cast<uint8>(x);
+            p[1] = static_cast<uint8>(y);
+            p[2] = static_cast<uint8>(y >> 8);
+        }
+    }
+    const uint8* shown = HALSDL2::doRotate(fb.data());
+    ASSERT_NE(fb.data(), shown);
+    auto sourceOf = [&](int dx, int dy)
+    {
+        const uint8* p = shown + (dy * 320 + dx) * 3;
+        return std::make_pair(static_cast<int>(p[0]), p[1] | (p[2] << 8));
+    };
+    EXPECT_EQ(std::make_pair(0, 319), sourceOf(0, 0));
+    EXPECT_EQ(std::make_pair(0, 0), sourceOf(319, 0));
+    EXPECT_EQ(std::make_pair(239, 319), sourceOf(0, 239));
+    EXPECT_EQ(std::make_pair(17, 319 - 100), sourceOf(100, 17));
+}
+
+TEST_F(HALSDL2ConversionTest, Rotate0CropsAWiderFrameBufferAndOtherwiseCopiesNothing)
+{
+    frameBufferSize(4, 2);
+    HAL::DISPLAY_WIDTH = 3;
+    HAL::DISPLAY_HEIGHT = 2;
+    uint8 fb[4 * 2 * 3];
+    for (int i = 0; i < 24; i++)
+    {
+        fb[i] = static_cast<uint8>(i);
+    }
+    const uint8* shown = HALSDL2::doRotate(fb);
+    const uint8 expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
+    EXPECT_EQ(0, memcmp(expected, shown, sizeof(expected)));
+
+    HAL::DISPLAY_WIDTH = 4;
+    EXPECT_EQ(fb, HALSDL2::doRotate(fb));
+}
+
+/// Records what each presentation copies instead of drawing it.
+class RecordingHAL : public OpenHALSDL2
+{
+public:
+    RecordingHAL(DMA_Interface& dma, LCD& display, TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    virtual void renderLCD_FrameBufferToMemory(const Rect& rect, uint8*) { presented.push_back(rect); }
+    std::vector<Rect> presented;
+};
+
+TEST_F(HALSDL2ConversionTest, PresentationCopiesTheUnionOfTheFlushedAreasOnce)
+{
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    RecordingHAL hal(dma, lcd, tc);
+    hal.setFrameBufferSize(240, 320);
+    EXPECT_EQ(sdl2sim::single_buf, hal.getTFTFrameBuffer());
+    EXPECT_NE(nullptr, hal.getAnimationStorage());
+
+    hal.flushFrameBuffer(Rect(0, 0, 10, 10));
+    hal.flushFrameBuffer(Rect(100, 100, 10, 10));
+    EXPECT_TRUE(hal.isClientDirty());
+    hal.setTFTFrameBuffer(sdl2sim::double_buf);
+    EXPECT_EQ(sdl2sim::double_buf, hal.getTFTFrameBuffer());
+    hal.setTFTFrameBuffer(sdl2sim::single_buf);
+    ASSERT_EQ(2u, hal.presented.size());
+    EXPECT_EQ(Rect(0, 0, 110, 110), hal.presented[0]);
+    EXPECT_TRUE(hal.presented[1].isEmpty()) << "the dirty area is emptied by a presentation";
+
+    hal.flushFrameBuffer();
+    hal.setTFTFrameBuffer(sdl2sim::double_buf);
+    EXPECT_EQ(Rect(0, 0, 240, 320), hal.presented[2]);
+}
+
+/// A window opened with the offscreen driver, its pixels read back from the renderer.
+class HALSDL2WindowTest : public ::testing::Test
+{
+protected:
+    HALSDL2WindowTest() : hal(dma, lcd, tc) {}
+
+    void SetUp() override
+    {
+        ensureOffscreenSDL();
+        resetSimulatorState();
+        static char arg0[] = "/nonexistent/folder/app";
+        static char* args[] = {arg0, 0};
+        HALSDL2::setWindowTitle("MyApplication");
+        ASSERT_TRUE(hal.sdl_init(1, args));
+    }
+
+    void TearDown() override { resetSimulatorState(); }
+
+    /// Fills the client frame buffer with an RGB565 colour and shows it.
+    void showFrame(uint16 color, Rect area = Rect(0, 0, 240, 320))
+    {
+        uint16* fb = hal.getClientFrameBuffer();
+        for (int y = area.y; y < area.bottom(); y++)
+        {
+            for (int x = area.x; x < area.right(); x++)
+            {
+                fb[y * 240 + x] = color;
+            }
+        }
+        hal.flushFrameBuffer(area);
+        hal.setTFTFrameBuffer(fb);
+    }
+
+    /// The window pixel at (x, y) as 0xRRGGBB.
+    uint32 windowPixel(int x, int y)
+    {
+        SDL_Rect r = {x, y, 1, 1};
+        uint32 pixel = 0;
+        SDL_RenderReadPixels(sdl2sim::simulatorRenderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        return pixel & 0xFFFFFF;
+    }
+
+    void windowSize(int& w, int& h) { SDL_GetWindowSize(sdl2sim::simulatorWindow, &w, &h); }
+
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    OpenHALSDL2 hal;
+};
+
+TEST_F(HALSDL2WindowTest, InitialisationOpensADisplaySizedWindowOnce)
+{
+    int w = 0;
+    int h = 0;
+    windowSize(w, h);
+    EXPECT_EQ(240, w);
+    EXPECT_EQ(320, h);
+    EXPECT_TRUE(HAL::USE_DOUBLE_BUFFERING);
+    EXPECT_TRUE(HAL::USE_ANIMATION_STORAGE);
+    EXPECT_STREQ("/nonexistent/folder/", hal.getProgramPath());
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(hal.sdl_init(0, 0));
+    EXPECT_EQ("SDL already initialized\n", testing::internal::GetCapturedStdout());
+}
+
+TEST_F(HALSDL2WindowTest, ProgramPathFromTheProcessArgumentsIsTheExecutablesFolder)
+{
+    int argc = 0;
+    char** argv = HALSDL2::getArgv(&argc);
+    ASSERT_GE(argc, 1);
+    sdl_initialized = false;
+    ASSERT_TRUE(hal.sdl_init(argc, argv));
+    const std::string arg0 = argv[0];
+    EXPECT_EQ(arg0.substr(0, arg0.rfind('/') + 1), hal.getProgramPath());
+}
+
+TEST_F(HALSDL2WindowTest, WindowStaysCompleteWhenOnlyTheDirtyAreaIsUpdated)
+{
+    showFrame(0x001F); // blue everywhere
+    // A renderer that does not keep its back buffer: whatever was drawn is gone.
+    SDL_SetRenderDrawColor(sdl2sim::simulatorRenderer, 255, 0, 255, 255);
+    SDL_RenderClear(sdl2sim::simulatorRenderer);
+    showFrame(0xF800, Rect(0, 0, 2, 2)); // only a 2 x 2 corner changes
+    EXPECT_EQ(0xFF0000u, windowPixel(1, 1));
+    EXPECT_EQ(0x0000FFu, windowPixel(100, 100));
+    EXPECT_EQ(0x0000FFu, windowPixel(239, 319));
+}
+
+TEST_F(HALSDL2WindowTest, ExposedWindowIsRedrawnFromTheShownFrameBuffer)
+{
+    showFrame(0x07E0);
+    SDL_SetRenderDrawColor(sdl2sim::simulatorRenderer, 255, 0, 255, 255);
+    SDL_RenderClear(sdl2sim::simulatorRenderer);
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_EXPOSED;
+    hal.handleEvent(e);
+    EXPECT_EQ(0x00FF00u, windowPixel(120, 160));
+}
+
+TEST_F(HALSDL2WindowTest, FlashingLeavesTheFlushedAreaLitUntilTheFrameIsShown)
+{
+    showFrame(0x0000);
+    hal.setFlashInvalidatedAreas(true);
+    hal.flushFrameBuffer(Rect(0, 0, 10, 10));
+    const uint32 lit = windowPixel(5, 5);
+    EXPECT_NEAR(127, static_cast<int>(lit & 0xFF), 2);
+    EXPECT_EQ(lit, windowPixel(9, 9));
+    EXPECT_EQ(0u, windowPixel(10, 10));
+    EXPECT_EQ(0u, windowPixel(200, 300));
+    hal.setTFTFrameBuffer(hal.getClientFrameBuffer());
+    EXPECT_EQ(0u, windowPixel(5, 5));
+}
+
+TEST_F(HALSDL2WindowTest, TitleShowsMousePositionColourAndModes)
+{
+    showFrame(0xFFFF);
+    const char* title = SDL_GetWindowTitle(sdl2sim::simulatorWindow);
+    EXPECT_STREQ("MyApplication", title);
+    hal.handleEvent(keyRelease(SDLK_F1));
+    hal.handleEvent(keyRelease(SDLK_F2));
+    hal.handleEvent(mouseMotion(120, 160, 0));
+    EXPECT_STREQ("MyApplication @120,160=FF.FF.FF (flash)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+    hal.handleEvent(mouseMotion(400, 160, 0));
+    EXPECT_STREQ("MyApplication @400,160 (flash)", SDL_GetWindowTitle(sdl2sim::simulatorWindow))
+        << "no colour outside the display";
+    hal.handleEvent(keyRelease(SDLK_F2));
+    hal.handleEvent(keyRelease(SDLK_F9));
+    EXPECT_STREQ("MyApplication @400,160 (step)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+    hal.handleEvent(keyRelease(SDLK_F1));
+    EXPECT_STREQ("MyApplication (step)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+}
+
+TEST_F(HALSDL2WindowTest, DefaultTitleNamesTheFramework)
+{
+    HALSDL2::setWindowTitle(0);
+    EXPECT_EQ(0, strncmp("HMI simulator v", HALSDL2::getWindowTitle(), 15)) << HALSDL2::getWindowTitle();
+}
+
+TEST_F(HALSDL2WindowTest, RecreatedWindowKeepsItsPlaceBelowTheTopMargin)
+{
+    const struct
+    {
+        int x, y, expectedX, expectedY;
+    } cases[] = {{100, 10, 100, 50}, {-20, 200, 0, 200}, {30, 60, 30, 60}};
+    for (const auto& c : cases)
+    {
+        SDL_SetWindowPosition(sdl2sim::simulatorWindow, c.x, c.y);
+        hal.recreateWindow(false);
+        int x = 0;
+        int y = 0;
+        SDL_GetWindowPosition(sdl2sim::simulatorWindow, &x, &y);
+        EXPECT_EQ(c.expectedX, x) << c.x << "," << c.y;
+        EXPECT_EQ(c.expectedY, y) << c.x << "," << c.y;
+    }
+}
+
+TEST_F(HALSDL2WindowTest, F4WithoutSkinTogglesTheBorderAndKeepsTheContent)
+{
+    showFrame(0x001F);
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+    hal.handleEvent(keyRelease(SDLK_F4));
+    EXPECT_TRUE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+    EXPECT_EQ(0x0000FFu, windowPixel(120, 160));
+    hal.handleEvent(keyRelease(SDLK_F4));
+    EXPECT_FALSE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+}
+
+/// A skin image: red frame of w x h with a hole of alpha holeAlpha for the display at (ox, oy).
+SDL_Surface* makeSkin(int w, int h, int ox, int oy, Uint8 holeAlpha, Uint8 edgeAlpha = 255)
+{
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < h; y++)
+    {
+        for (int x = 0; x < w; x++)
+        {
+            const bool hole = x >= ox && x < ox + 240 && y >= oy && y < oy + 320;
+            const Uint8 a = hole ? holeAlpha : (x == 0 ? edgeAlpha : 255);
+            static_cast<Uint32*>(s->pixels)[y * (s->pitch / 4) + x] = (Uint32(a) << 24) | 0xFF0000;
+        }
+    }
+    return s;
+}
+
+TEST_F(HALSDL2WindowTest, AlphaCheckTellsOpaqueHoledAndSoftSkinsApart)
+{
+    const struct
+    {
+        Uint8 hole, edge;
+        bool opaque, semi;
+    } cases[] = {
+        {255, 255, true, false}, {0, 255, false, false}, {255, 128, true, true}, {0, 1, false, true}};
+    for (const auto& c : cases)
+    {
+        SDL_Surface* s = makeSkin(250, 330, 5, 5, c.hole, c.edge);
+        bool opaque = false;
+        bool semi = true;
+        hal.alphaChannelCheck(s, opaque, semi);
+        EXPECT_EQ(c.opaque, opaque) << int(c.hole) << "/" << int(c.edge);
+        EXPECT_EQ(c.semi, semi) << int(c.hole) << "/" << int(c.edge);
+        SDL_FreeSurface(s);
+    }
+    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
+    bool opaque = false;
+    bool semi = true;
+    hal.alphaChannelCheck(rgb, opaque, semi);
+    EXPECT_TRUE(opaque);
+    EXPECT_FALSE(semi);
+    SDL_FreeSurface(rgb);
+}
+
+class HALSDL2SkinTest : public HALSDL2WindowTest
+{
+protected:
+    void SetUp() override
+    {
+        HALSDL2WindowTest::SetUp();
+        folder = std::string(HMI_BINARY_DIR) + "/tests/simulator_skin";
+        mkdir(folder.c_str(), 0755);
+        hal.setProgramPath((folder + "/app").c_str());
+    }
+    void TearDown() override
+    {
+        remove((folder + "/portrait.png").c_str());
+        HALSDL2WindowTest::TearDown();
+    }
+    void writeSkin(Uint8 holeAlpha)
+    {
+        SDL_Surface* s = makeSkin(300, 400, 30, 40, holeAlpha);
+        ASSERT_EQ(0, IMG_SavePNG(s, (folder + "/portrait.png").c_str()));
+        SDL_FreeSurface(s);
+    }
+    std::string folder;
+};
+
+TEST_F(HALSDL2SkinTest, SkinNextToTheExecutableFramesTheDisplay)
+{
+    writeSkin(0); // the display shows through a transparent hole: the skin lies on top
+    showFrame(0xFFFF);
+    hal.loadSkin(ORIENTATION_PORTRAIT, 30, 40);
+    int w = 0;
+    int h = 0;
+    windowSize(w, h);
+    EXPECT_EQ(300, w);
+    EXPECT_EQ(400, h);
+    EXPECT_EQ(30, hal.getCurrentSkinX());
+    EXPECT_FALSE(hal.currentSkin->isOpaque);
+    hal.redrawWholeDisplay();
+    EXPECT_EQ(0xFF0000u, windowPixel(10, 10));
+    EXPECT_EQ(0xFFFFFFu, windowPixel(35, 45));
+    EXPECT_EQ(0xFFFFFFu, windowPixel(269, 359));
+    EXPECT_EQ(0xFF0000u, windowPixel(270, 360));
+
+    // The mouse is in window coordinates; touch arrives in display coordinates.
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 35, 45));
+    int32 x = 0;
+    int32 y = 0;
+    EXPECT_TRUE(tc.sampleTouch(x, y));
+    EXPECT_EQ(5, x);
+    EXPECT_EQ(5, y);
+
+    // F4 takes the skin away and brings it back.
+    hal.handleEvent(keyRelease(SDLK_F4));
+    windowSize(w, h);
+    EXPECT_EQ(240, w);
+    EXPECT_EQ(0xFFFFFFu, windowPixel(10, 10));
+    EXPECT_EQ(0, hal.getCurrentSkinX());
+    hal.handleEvent(keyRelease(SDLK_F4));
+    windowSize(w, h);
+    EXPECT_EQ(300, w);
+}
+
+TEST_F(HALSDL2SkinTest, OpaqueSkinIsDrawnUnderTheDisplay)
+{
+    writeSkin(255);
+    showFrame(0x001F);
+    hal.loadSkin(ORIENTATION_PORTRAIT, 30, 40);
+    EXPECT_TRUE(hal.currentSkin->isOpaque);
+    hal.redrawWholeDisplay();
+    EXPECT_EQ(0xFF0000u, windowPixel(29, 39));
+    EXPECT_EQ(0x0000FFu, windowPixel(30, 40));
+}
+
+TEST_F(HALSDL2SkinTest, MissingSkinIsReportedAndLeavesThePlainWindow)
+{
+    testing::internal::CaptureStdout();
+    hal.loadSkin(ORIENTATION_PORTRAIT, 30, 40);
+    EXPECT_EQ("Unable to load skin image from " + folder + "/portrait.png\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_EQ(nullptr, hal.currentSkin);
+    int w = 0;
+    int h = 0;
+    windowSize(w, h);
+    EXPECT_EQ(240, w);
+}
+
+TEST(HALSDL2SkinDeathTest, LoadingASkinBeforeInitialisationIsAProgrammingError)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    resetSimulatorState();
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    HALSDL2 hal(dma, lcd, tc, 240, 320);
+    EXPECT_DEATH(hal.loadSkin(ORIENTATION_PORTRAIT, 0, 0),
+                 "sdl_initialized && \"Please call sdl_init\\(\\) before loading a skin\"");
+}
+
+/// A thread-safe allocator holding a queue of finished blocks.
+class QueueAllocator : public FrameBufferAllocator
+{
+public:
+    struct Block
+    {
+        Rect rect;
+        std::vector<uint16> pixels;
+    };
+    virtual uint16 allocateBlock(const uint16, const uint16, const uint16, const uint16, uint8*&)
+    {
+        return 0;
+    }
+    virtual void markBlockReadyForTransfer() { marked++; }
+    virtual bool hasBlockReadyForTransfer()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        return !ready.empty();
+    }
+    virtual const uint8* getBlockForTransfer(Rect& rect)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        rect = ready.front().rect;
+        return reinterpret_cast<const uint8*>(ready.front().pixels.data());
+    }
+    virtual const uint8* peekBlockForTransfer(Rect& rect) { return getBlockForTransfer(rect); }
+    virtual bool hasEmptyBlock() { return true; }
+    virtual void freeBlockAfterTransfer()
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.pop_front();
+        freed++;
+    }
+    void add(Rect rect, uint16 color)
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        ready.push_back(Block{rect, std::vector<uint16>(rect.width * rect.height, color)});
+    }
+    std::mutex mutex;
+    std::deque<Block> ready;
+    int marked = 0;
+    int freed = 0;
+};
+
+TEST(HALSDL2PartialTest, TransferThreadCopiesFinishedBlocksIntoTheShownBuffer)
+{
+    ensureOffscreenSDL();
+    resetSimulatorState();
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    OpenHALSDL2 hal(dma, lcd, tc);
+    QueueAllocator allocator;
+    hal.setStrategy(HAL::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER);
+    hal.setFrameBufferAllocator(&allocator);
+    static char arg0[] = "app";
+    static char* args[] = {arg0, 0};
+    ASSERT_TRUE(hal.sdl_init(1, args));
+
+    uint16* shown = hal.getTFTFrameBuffer();
+    allocator.add(Rect(2, 3, 4, 2), 0xF800);
+    allocator.add(Rect(236, 318, 8, 8), 0x07E0); // reaches past the frame buffer
+    hal.flushFrameBuffer(Rect(2, 3, 4, 2));
+    EXPECT_EQ(1, allocator.marked);
+    EXPECT_TRUE(sdl2sim::dirty.isEmpty()) << "blocks are not collected as dirty";
+    FrameBufferAllocatorSignalBlockDrawn();
+    FrameBufferAllocatorSignalBlockDrawn(); // a second signal must not count twice
+    hal.setTFTFrameBuffer(hal.getClientFrameBuffer());
+
+    EXPECT_EQ(shown, hal.getTFTFrameBuffer()) << "the shown buffer stays";
+    EXPECT_EQ(2, allocator.freed);
+    EXPECT_EQ(0xF800, shown[3 * 240 + 2]);
+    EXPECT_EQ(0xF800, shown[4 * 240 + 5]);
+    EXPECT_EQ(0, shown[4 * 240 + 6]);
+    EXPECT_EQ(0, shown[5 * 240 + 2]);
+    EXPECT_EQ(0x07E0, shown[319 * 240 + 239]);
+    EXPECT_LE(SDL_SemValue(sdl2sim::sem_transfer_ready), 1u);
+    resetSimulatorState();
+}
+
+TEST(HALSDL2PartialDeathTest, PartialStrategyNeedsAnAllocator)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    ensureOffscreenSDL();
+    resetSimulatorState();
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    OpenHALSDL2 hal(dma, lcd, tc);
+    hal.setStrategy(HAL::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER);
+    static char arg0[] = "app";
+    static char* args[] = {arg0, 0};
+    EXPECT_DEATH(hal.sdl_init(1, args),
+                 "getFrameBufferAllocator\\(\\) && \"Framebuffer allocator must be provided "
+                 "when using REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER\"");
+}
+} // namespace
+} // namespace test
+} // namespace hmi

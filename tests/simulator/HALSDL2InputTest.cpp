@@ -1,0 +1,244 @@
+// Input of the simulator HAL: the touch queue, mouse events, typed keys and the developer
+// keys, the executable's folder taken from the first argument.
+
+#include <cstring>
+#include <string>
+
+#include <hmi/transforms/DisplayTransformation.hpp>
+
+#include "SimulatorFixture.hpp"
+
+namespace hmi
+{
+namespace test
+{
+namespace
+{
+/// Records the developer tools the keys trigger instead of running them.
+class KeyHAL : public OpenHALSDL2
+{
+public:
+    KeyHAL(DMA_Interface& dma, LCD& display, TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    virtual void saveNextScreenshots(int n) { actions += "next" + std::to_string(n) + " "; }
+    virtual void saveScreenshot(char*, char*) { actions += "shot "; }
+    virtual void copyScreenshotToClipboard() { actions += "clip "; }
+    std::string actions;
+};
+
+class HALSDL2InputTest : public ::testing::Test
+{
+protected:
+    HALSDL2InputTest() : hal(dma, lcd, tc) {}
+    void SetUp() override
+    {
+        ensureOffscreenSDL();
+        resetSimulatorState();
+    }
+    void TearDown() override
+    {
+        resetSimulatorState();
+        HAL::DISPLAY_WIDTH = 240;
+        HAL::DISPLAY_HEIGHT = 320;
+    }
+
+    std::vector<bool> drain()
+    {
+        std::vector<bool> states;
+        while (hal._numTouches > 0)
+        {
+            states.push_back(hal.popTouch());
+        }
+        return states;
+    }
+
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    KeyHAL hal;
+};
+
+TEST_F(HALSDL2InputTest, TouchQueueKeepsAtMostFourAlternatingStates)
+{
+    const struct
+    {
+        std::vector<bool> pushed;
+        std::vector<bool> queued;
+    } cases[] = {
+        {{true, true, true}, {true}},                                   // a held button adds nothing more
+        {{true, false}, {true, false}},                                 // a click between two samples
+        {{false, false, true}, {false, true}},                          // repeats are dropped
+        {{true, false, true, false, true}, {true, false, true, false}}, // full at four
+    };
+    for (const auto& c : cases)
+    {
+        resetSimulatorState();
+        for (bool down : c.pushed)
+        {
+            hal.pushTouch(down);
+        }
+        EXPECT_EQ(c.queued, drain());
+    }
+}
+
+TEST_F(HALSDL2InputTest, EmptyQueueRepeatsTheLastStateHandedOut)
+{
+    EXPECT_FALSE(hal.popTouch());
+    hal.pushTouch(true);
+    EXPECT_TRUE(hal.popTouch());
+    EXPECT_TRUE(hal.popTouch()) << "still pressed while nothing new arrived";
+    hal.pushTouch(false);
+    EXPECT_FALSE(hal.popTouch());
+    EXPECT_FALSE(hal.popTouch());
+}
+
+TEST_F(HALSDL2InputTest, ShortClickReachesTheSamplerAsPressThenRelease)
+{
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 34));
+    hal.handleEvent(mouseMotion(13, 35, SDL_BUTTON_LMASK));
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 13, 35));
+    int32 x = 0;
+    int32 y = 0;
+    EXPECT_TRUE(tc.sampleTouch(x, y));
+    EXPECT_EQ(13, x);
+    EXPECT_EQ(35, y);
+    EXPECT_FALSE(tc.sampleTouch(x, y));
+    EXPECT_FALSE(tc.sampleTouch(x, y));
+}
+
+TEST_F(HALSDL2InputTest, OtherButtonsAndMotionWithoutTheLeftButtonAreNoTouch)
+{
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 5, 5));
+    hal.handleEvent(mouseMotion(50, 60, 0));
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 50, 60));
+    EXPECT_TRUE(drain().empty());
+}
+
+TEST_F(HALSDL2InputTest, RotatedTouchLandsOnThePixelUnderTheMouse)
+{
+    HAL::DISPLAY_ROTATION = rotate90;
+    HAL::DISPLAY_WIDTH = 320;
+    HAL::DISPLAY_HEIGHT = 240;
+    const int points[][2] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {100, 50}};
+    for (const auto& p : points)
+    {
+        hal._x = p[0];
+        hal._y = p[1];
+        int32 x = 0;
+        int32 y = 0;
+        hal.doSampleTouch(x, y);
+        // The frame buffer is 240 x 320: the sample must lie inside it ...
+        EXPECT_TRUE(x >= 0 && x < 240 && y >= 0 && y < 320) << x << "," << y;
+        // ... and the HAL's own mapping back must give the mouse position.
+        int16 dx = static_cast<int16>(x);
+        int16 dy = static_cast<int16>(y);
+        DisplayTransformation::transformFrameBufferToDisplay(dx, dy);
+        EXPECT_EQ(p[0], dx);
+        EXPECT_EQ(p[1], dy);
+    }
+}
+
+TEST_F(HALSDL2InputTest, OnlySingleByteTextBecomesAKey)
+{
+    const struct
+    {
+        const char* text;
+        uint8 key;
+    } cases[] = {{"a", 97}, {"\xC3\xA9", 0}, {"ab", 0}, {"", 0}};
+    for (const auto& c : cases)
+    {
+        hal.keyPressed = 0;
+        SDL_Event e;
+        SDL_zero(e);
+        e.type = SDL_TEXTINPUT;
+        strncpy(e.text.text, c.text, sizeof(e.text.text) - 1);
+        hal.handleEvent(e);
+        uint8 key = 0;
+        EXPECT_EQ(c.key != 0, hal.sampleKey(key)) << c.text;
+        EXPECT_EQ(c.key, key) << c.text;
+        EXPECT_FALSE(hal.sampleKey(key)) << "a key is handed out once";
+    }
+}
+
+TEST_F(HALSDL2InputTest, F3ActsOnReleaseByModifier)
+{
+    const struct
+    {
+        Uint16 mod;
+        const char* action;
+    } cases[] = {
+        {KMOD_NONE, "shot "},
+        {KMOD_LCTRL, "next50 "},
+        {KMOD_RCTRL | KMOD_LSHIFT, "next50 "},
+        {KMOD_RSHIFT, "clip "},
+        {KMOD_LSHIFT | KMOD_LALT, "clip "},
+        {KMOD_LALT, ""},
+        {KMOD_LGUI, ""},
+        {KMOD_NUM | KMOD_CAPS, "shot "},
+    };
+    for (const auto& c : cases)
+    {
+        hal.actions.clear();
+        SDL_Event press = keyRelease(SDLK_F3, c.mod);
+        press.type = SDL_KEYDOWN;
+        hal.handleEvent(press);
+        EXPECT_EQ("", hal.actions) << "presses do nothing";
+        hal.handleEvent(keyRelease(SDLK_F3, c.mod));
+        EXPECT_EQ(c.action, hal.actions) << "modifiers " << c.mod;
+    }
+}
+
+TEST_F(HALSDL2InputTest, CtrlF3TwiceQueuesOneHundredFrames)
+{
+    OpenHALSDL2 plain(dma, lcd, tc);
+    plain.handleEvent(keyRelease(SDLK_F3, KMOD_LCTRL));
+    plain.handleEvent(keyRelease(SDLK_F3, KMOD_LCTRL));
+    EXPECT_EQ(100, sdl2sim::screenshotcount);
+}
+
+TEST_F(HALSDL2InputTest, ProgramPathIsTheFolderOfTheFirstArgument)
+{
+    const struct
+    {
+        const char* arg;
+        const char* path;
+    } cases[] = {
+        {"C:\\dir\\app.exe", "C:\\dir\\"},
+        {"app.exe", ""},
+        {"C:\\dir/sub\\app.exe", "C:\\dir/"}, // a forward slash is searched first
+        {"/usr/local/bin/simulator", "/usr/local/bin/"},
+        {"/simulator", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+    {
+        hal.setProgramPath(c.arg);
+        EXPECT_STREQ(c.path, hal.getProgramPath()) << c.arg;
+    }
+    hal.setProgramPath(0);
+    EXPECT_STREQ("", hal.getProgramPath());
+}
+
+TEST_F(HALSDL2InputTest, OverlongArgumentIsCutAndStaysTerminated)
+{
+    std::string longPath(400, 'a');
+    longPath[350] = '/';
+    hal.setProgramPath(longPath.c_str());
+    // Only the first 299 characters are looked at; they hold no separator.
+    EXPECT_STREQ("", hal.getProgramPath());
+    longPath[100] = '/';
+    hal.setProgramPath(longPath.c_str());
+    EXPECT_EQ(101u, strlen(hal.getProgramPath()));
+}
+
+TEST_F(HALSDL2InputTest, LocalFileNameNeverWritesPastItsBuffer)
+{
+    hal.setProgramPath("/opt/sim/app");
+    char buffer[16];
+    memset(buffer, 'x', sizeof(buffer));
+    EXPECT_STREQ("/opt/sim/portra", hal.localFileName(buffer, sizeof(buffer), "portrait.png"));
+    char big[64];
+    EXPECT_STREQ("/opt/sim/portrait.png", hal.localFileName(big, sizeof(big), "portrait.png"));
+}
+} // namespace
+} // namespace test
+} // namespace hmi
