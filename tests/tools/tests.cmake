@@ -1,0 +1,8 @@
+# The converter tests run the tool executables: build them with the test.
+if(TARGET test_tools)
+  foreach(tool imageconvert norvaxlogo)
+    if(TARGET ${tool})
+      add_dependencies(test_tools ${tool})
+    endif()
+  endforeach()
+endif()
