@@ -1,6 +1,5 @@
 #include <common/AbstractPartition.hpp>
 
-#include <cstddef>
 #include <cstdint>
 
 namespace hmi
@@ -20,8 +19,10 @@ uint16 AbstractPartition::indexOf(const void* address)
     // the first one, or a multiple of 64 KiB past it) never passes as a valid index. The
     // whole-block test then looks at the low 16 bits of the distance only; that is exact
     // because a partition spans at most 64 KiB (Partition checks this when it is compiled).
-    const std::ptrdiff_t distance = static_cast<const uint8_t*>(address) - static_cast<uint8_t*>(element(0));
-    const std::ptrdiff_t blocks = distance / element_size();
+    // Integer arithmetic: the address may lie outside the partition altogether.
+    const std::intptr_t distance =
+        reinterpret_cast<std::intptr_t>(address) - reinterpret_cast<std::intptr_t>(element(0));
+    const std::intptr_t blocks = distance / element_size();
     const uint16 result = (distance < 0 || blocks > 0xFFFF) ? 0xFFFF : static_cast<uint16>(blocks);
     HMI_ASSERT(result < allocations);
     // clang-format off
