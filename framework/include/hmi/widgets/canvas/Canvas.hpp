@@ -1,0 +1,83 @@
+#ifndef HMI_WIDGETS_CANVAS_CANVAS_HPP
+#define HMI_WIDGETS_CANVAS_CANVAS_HPP
+
+#include <hmi/canvas_widget_renderer/Rasterizer.hpp>
+#include <hmi/hal/Types.hpp>
+#include <hmi/widgets/canvas/AbstractPainter.hpp>
+#include <hmi/widgets/canvas/CWRUtil.hpp>
+
+namespace hmi
+{
+/// One vector drawing operation for one invalidated area of a canvas widget: a polygon in widget
+/// coordinates (CWRUtil::Q5, 1/32 pixel) is clipped coarsely against the area, rasterised and
+/// painted into the locked frame buffer.
+///
+/// Lives on the stack for one drawCanvasWidget call. All canvases share the one cell buffer of
+/// CanvasWidgetRenderer, so only one may exist at a time.
+class Canvas
+{
+public:
+    /// canvasAreaAbs is the widget's absolute rectangle, invalidatedAreaRel the area to draw,
+    /// relative to the widget. Requires a registered cell buffer.
+    Canvas(const AbstractPainter* const painter, const Rect& canvasAreaAbs, const Rect& invalidatedAreaRel,
+           uint8_t globalAlpha);
+
+    /// Destroys the rasteriser, which reports the cell usage.
+    virtual ~Canvas();
+
+    virtual void lineTo(CWRUtil::Q5 x, CWRUtil::Q5 y);
+
+    /// Starts a new sub-path; an open one is closed first.
+    virtual void moveTo(CWRUtil::Q5 x, CWRUtil::Q5 y);
+
+    /// lineTo with whole-unit coordinates (pixels), converted with CWRUtil::toQ5.
+    template <class T> void lineTo(T x, T y) { lineTo(CWRUtil::toQ5<T>(x), CWRUtil::toQ5<T>(y)); }
+
+    /// Closes the open sub-path. False when the outline has become too complex.
+    bool close();
+
+    /// Paints the polygon with customAlpha scaled by the widget's alpha. False, painting nothing,
+    /// when the cell buffer was too small.
+    bool render(uint8_t customAlpha = 255);
+
+    bool wasOutlineTooComplex() const { return rasterizer.wasOutlineTooComplex(); }
+
+private:
+    /// Bits of the outside code of a point against the invalidated area; 0 is inside.
+    enum
+    {
+        OUTSIDE_TOP = 1,
+        OUTSIDE_BOTTOM = 2,
+        OUTSIDE_LEFT = 4,
+        OUTSIDE_RIGHT = 8
+    };
+
+    /// Widget to area coordinates in frame-buffer orientation.
+    void transformToArea(CWRUtil::Q5& x, CWRUtil::Q5& y) const;
+    uint8_t outsideCode(const CWRUtil::Q5& x, const CWRUtil::Q5& y) const;
+
+    const AbstractPainter* painter;
+    int16 canvasAreaWidth;
+    uint8_t canvasAlpha;
+    Rect dirtyAreaAbsolute;
+    Rasterizer rasterizer;
+
+    CWRUtil::Q5 offsetX;
+    CWRUtil::Q5 offsetY;
+    CWRUtil::Q5 invalidatedAreaWidth;
+    CWRUtil::Q5 invalidatedAreaHeight;
+
+    bool isPenDown;
+    bool wasPenDown;
+
+    CWRUtil::Q5 previousX;
+    CWRUtil::Q5 previousY;
+    uint8_t previousOutside;
+    uint8_t penDownOutside;
+
+    CWRUtil::Q5 initialMoveToX;
+    CWRUtil::Q5 initialMoveToY;
+};
+} // namespace hmi
+
+#endif

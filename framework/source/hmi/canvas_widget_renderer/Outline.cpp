@@ -1,0 +1,411 @@
+// Cell generation for anti-aliased polygon filling.
+//
+// A polygon edge is cut into pieces, one per pixel it crosses. Each piece adds to the cell of its
+// pixel two numbers (units: 1/32 pixel, see below):
+//   cover - the piece's signed vertical extent (positive going down the screen);
+//   area  - (entry x fraction + exit x fraction) x vertical extent, i.e. twice the area between the
+//           piece and the pixel's left side, signed like cover.
+// After sorting the cells by row and column, a sweep from left to right (Rasterizer) keeps the
+// running sum of covers: inside a run of pixels with no cell the coverage is that sum, and in a
+// pixel with a cell it is the sum minus the part left of the edges (area / 2). The rule is non-zero
+// winding, so a sub-path walked in the opposite direction cuts a hole.
+//
+// Splitting uses exact integer stepping (a DDA with remainder): a segment is first cut into rows by
+// renderLine, each row piece into pixels by renderScanline; "lift" is the whole step per row (or
+// column) and "rem"/"mod" carry the fraction, so the pieces add up exactly to the segment.
+//
+// Units: one pixel is 32 sub-pixel units; x >> 5 is the pixel and x & 31 the fraction. Rows outside
+// 0..maxRenderY-1 are never stored. When the buffer is full, further cells are counted but not
+// kept; the outline is then too complex and is not sorted.
+
+#include <hmi/canvas_widget_renderer/Outline.hpp>
+#include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
+#include <hmi/hal/Assert.hpp>
+
+namespace hmi
+{
+namespace
+{
+const int SUBPIXEL_SHIFT = 5;                   // log2 of the sub-pixel units per pixel
+const int SUBPIXEL_SCALE = 1 << SUBPIXEL_SHIFT; // 1/32 units per pixel
+const int SUBPIXEL_MASK = SUBPIXEL_SCALE - 1;   // fraction part of a 1/32 coordinate
+const int16 NO_CELL = 0x7FFF;                   // a position no real cell has
+
+// Pixel of a 1/32 coordinate (floor, also for negative values).
+inline int pixelOf(int v)
+{
+    return v >> SUBPIXEL_SHIFT;
+}
+
+// Sub-pixel part 0..31 of a 1/32 coordinate.
+inline int fractionOf(int v)
+{
+    return v & SUBPIXEL_MASK;
+}
+
+// Floor division by a positive divisor: q rounded toward minus infinity, 0 <= r < d.
+inline void floorDivide(int n, int d, int& q, int& r)
+{
+    q = n / d;
+    r = n % d;
+    if (r < 0)
+    {
+        q--;
+        r += d;
+    }
+}
+} // namespace
+
+Outline::Outline()
+    : maxCells(0), numCells(0), outlineCells(0), curCellPtr(0), curX(0), curY(0), closeX(0), closeY(0),
+      flags(0), maxRenderX(0x7FFFFFFF), maxRenderY(0x7FFFFFFF), maxNumCells(0)
+{
+    reset();
+    maxNumCells = 0;
+}
+
+Outline::~Outline()
+{
+    outlineCells = 0;
+    curCellPtr = 0;
+    CanvasWidgetRenderer::numCellsUsed(maxNumCells);
+    CanvasWidgetRenderer::numCellsMissing(numCells > maxCells ? numCells - maxCells : 0);
+}
+
+void Outline::reset()
+{
+    outlineCells = static_cast<Cell*>(CanvasWidgetRenderer::getOutlineBuffer());
+    maxCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
+    HMI_ASSERT(maxCells > 1 && "Not enough memory for CWR");
+    maxCells -= 1;
+    numCells = 0;
+    curCellPtr = outlineCells;
+    curCellPtr->set(NO_CELL, NO_CELL, 0, 0);
+    flags = SORT_REQUIRED;
+}
+
+void Outline::moveTo(int x, int y)
+{
+    if ((flags & SORT_REQUIRED) == 0)
+    {
+        reset();
+    }
+    if (flags & NOT_CLOSED)
+    {
+        lineTo(closeX, closeY);
+    }
+    setCurCell(pixelOf(x), pixelOf(y));
+    closeX = curX = x;
+    closeY = curY = y;
+}
+
+void Outline::lineTo(int x, int y)
+{
+    if ((flags & SORT_REQUIRED) && (x != curX || y != curY))
+    {
+        renderLine(curX, curY, x, y);
+        curX = x;
+        curY = y;
+        flags |= NOT_CLOSED;
+    }
+}
+
+void Outline::setCurCell(int x, int y)
+{
+    if (curCellPtr->x != x || curCellPtr->y != y)
+    {
+        addCurCell();
+        curCellPtr->set(x, y, 0, 0);
+    }
+}
+
+void Outline::setCurCellNew(int x, int y)
+{
+    HMI_ASSERT(curCellPtr->x != x || curCellPtr->y != y);
+    addCurCell();
+    curCellPtr->set(x, y, 0, 0);
+}
+
+void Outline::addCurCell()
+{
+    if ((curCellPtr->area | curCellPtr->cover) != 0 && curCellPtr->y >= 0 && curCellPtr->y < maxRenderY)
+    {
+        if (numCells < maxCells)
+        {
+            curCellPtr++;
+        }
+        numCells++;
+        if (numCells > maxNumCells)
+        {
+            maxNumCells = numCells;
+        }
+    }
+}
+
+void Outline::renderScanline(int ey, int x1, int y1, int x2, int y2)
+{
+    int ex1 = pixelOf(x1);
+    const int ex2 = pixelOf(x2);
+    const int fx1 = fractionOf(x1);
+    const int fx2 = fractionOf(x2);
+
+    // A horizontal piece adds no coverage; it only moves the pen.
+    if (y1 == y2)
+    {
+        setCurCell(ex2, ey);
+        return;
+    }
+
+    // Inside one pixel: one trapezoid.
+    if (ex1 == ex2)
+    {
+        const int dy = y2 - y1;
+        curCellPtr->addCover(dy, (fx1 + fx2) * dy);
+        return;
+    }
+
+    // Across pixels: the first partial pixel, whole pixels stepped with lift/rem, the last one.
+    const int dyTotal = y2 - y1;
+    int dx = x2 - x1;
+    int p;
+    int first;
+    int incr;
+    if (dx >= 0)
+    {
+        p = (SUBPIXEL_SCALE - fx1) * dyTotal;
+        first = SUBPIXEL_SCALE;
+        incr = 1;
+    }
+    else
+    {
+        p = fx1 * dyTotal;
+        first = 0;
+        incr = -1;
+        dx = -dx;
+    }
+
+    int delta;
+    int mod;
+    floorDivide(p, dx, delta, mod);
+    curCellPtr->addCover(delta, (fx1 + first) * delta);
+
+    ex1 += incr;
+    setCurCellNew(ex1, ey);
+    y1 += delta;
+
+    if (ex1 != ex2)
+    {
+        int lift;
+        int rem;
+        floorDivide(SUBPIXEL_SCALE * dyTotal, dx, lift, rem);
+        mod -= dx;
+        while (ex1 != ex2)
+        {
+            delta = lift;
+            mod += rem;
+            if (mod >= 0)
+            {
+                mod -= dx;
+                delta++;
+            }
+            curCellPtr->addCover(delta, SUBPIXEL_SCALE * delta);
+            y1 += delta;
+            ex1 += incr;
+            setCurCellNew(ex1, ey);
+        }
+    }
+    delta = y2 - y1;
+    curCellPtr->addCover(delta, (fx2 + SUBPIXEL_SCALE - first) * delta);
+}
+
+void Outline::renderLine(int x1, int y1, int x2, int y2)
+{
+    int ey1 = pixelOf(y1);
+    int ey2 = pixelOf(y2);
+    const int fy1 = fractionOf(y1);
+    const int fy2 = fractionOf(y2);
+
+    if (ey1 == ey2)
+    {
+        renderScanline(ey1, x1, fy1, x2, fy2);
+        return;
+    }
+
+    const int dx = x2 - x1;
+    int dy = y2 - y1;
+    int p;
+    int first;
+    int incr;
+    if (dy < 0)
+    {
+        // Upward; rows above row 0 are never stored, so the walk stops just above it.
+        if (ey1 < 0)
+        {
+            return;
+        }
+        if (ey2 < 0)
+        {
+            ey2 = -1;
+        }
+        dy = -dy;
+        p = fy1 * dx;
+        first = 0;
+        incr = -1;
+    }
+    else
+    {
+        // Downward; likewise it stops just below the last rendered row.
+        if (ey1 > maxRenderY)
+        {
+            return;
+        }
+        if (ey2 > maxRenderY)
+        {
+            ey2 = maxRenderY + 1;
+        }
+        p = (SUBPIXEL_SCALE - fy1) * dx;
+        first = SUBPIXEL_SCALE;
+        incr = 1;
+    }
+
+    int delta;
+    int mod;
+    floorDivide(p, dy, delta, mod);
+    int xFrom = x1 + delta;
+    renderScanline(ey1, x1, fy1, xFrom, first);
+
+    ey1 += incr;
+    setCurCell(pixelOf(xFrom), ey1);
+
+    if (ey1 != ey2)
+    {
+        int lift;
+        int rem;
+        floorDivide(SUBPIXEL_SCALE * dx, dy, lift, rem);
+        mod -= dy;
+        while (ey1 != ey2)
+        {
+            delta = lift;
+            mod += rem;
+            if (mod >= 0)
+            {
+                mod -= dy;
+                delta++;
+            }
+            const int xTo = xFrom + delta;
+            if (ey1 >= 0 && ey1 < maxRenderY)
+            {
+                renderScanline(ey1, xFrom, SUBPIXEL_SCALE - first, xTo, first);
+            }
+            xFrom = xTo;
+            ey1 += incr;
+            setCurCellNew(pixelOf(xFrom), ey1);
+        }
+    }
+    renderScanline(ey1, xFrom, SUBPIXEL_SCALE - first, x2, fy2);
+}
+
+const Cell* Outline::closeOutlineAndSortCells()
+{
+    if (flags & NOT_CLOSED)
+    {
+        lineTo(closeX, closeY);
+        flags &= ~static_cast<uint32>(NOT_CLOSED);
+    }
+    if (flags & SORT_REQUIRED)
+    {
+        addCurCell();
+        if (numCells != 0 && !wasOutlineTooComplex())
+        {
+            qsortCells(outlineCells, numCells);
+        }
+        flags &= ~static_cast<uint32>(SORT_REQUIRED);
+    }
+    return outlineCells;
+}
+
+// Quicksort with median-of-three pivots and an explicit stack; ranges of up to 9 cells are
+// finished by insertion sort. The larger part of each partition is deferred and the smaller one
+// sorted first, so 40 stacked ranges suffice for any count that fits in 32 bits.
+void Outline::qsortCells(Cell* const start, unsigned num)
+{
+    const int STACK_RANGES = 40;
+    const int INSERTION_SORT_LIMIT = 9;
+    Cell* stack[STACK_RANGES * 2];
+    Cell** top = stack;
+    Cell* base = start;
+    Cell* limit = start + num;
+
+    for (;;)
+    {
+        const int len = static_cast<int>(limit - base);
+        if (len > INSERTION_SORT_LIMIT)
+        {
+            swapCells(base + len / 2, base);
+            Cell* i = base + 1;
+            Cell* j = limit - 1;
+            // Median of three: afterwards *i <= *base <= *j, which also stops both scans.
+            if (lessThan(j, i))
+            {
+                swapCells(i, j);
+            }
+            if (lessThan(base, i))
+            {
+                swapCells(base, i);
+            }
+            if (lessThan(j, base))
+            {
+                swapCells(base, j);
+            }
+            for (;;)
+            {
+                do
+                {
+                    i++;
+                } while (lessThan(i, base));
+                do
+                {
+                    j--;
+                } while (lessThan(base, j));
+                if (i > j)
+                {
+                    break;
+                }
+                swapCells(i, j);
+            }
+            swapCells(base, j);
+
+            if (j - base > limit - i)
+            {
+                top[0] = base;
+                top[1] = j;
+                base = i;
+            }
+            else
+            {
+                top[0] = i;
+                top[1] = limit;
+                limit = j;
+            }
+            top += 2;
+        }
+        else
+        {
+            for (Cell* i = base + 1; i < limit; i++)
+            {
+                for (Cell* j = i; j > base && lessThan(j, j - 1); j--)
+                {
+                    swapCells(j, j - 1);
+                }
+            }
+            if (top == stack)
+            {
+                break;
+            }
+            top -= 2;
+            base = top[0];
+            limit = top[1];
+        }
+    }
+}
+} // namespace hmi

@@ -1,0 +1,174 @@
+// Line painters onto RGB565. Cheap cases first: alpha 255 stores, alpha 0 of a pixel skips, and
+// only the rest blends. Two blend arithmetics are in use, each exact to the truncating division by
+// 255: alphaBlend works on the channels in their RGB565 bit positions (no widening), alphaBlend24bit
+// on 8-bit channels with the destination widened by repeating its top bits.
+
+#include <hmi/lcd/PaintRGB565.hpp>
+#include <hmi/Color.hpp>
+#include <hmi/lcd/LCD.hpp>
+
+namespace hmi
+{
+namespace paint
+{
+namespace rgb565
+{
+namespace
+{
+const uint16_t RMASK = 0xF800;
+const uint16_t GMASK = 0x07E0;
+const uint16_t BMASK = 0x001F;
+
+// 8-bit red, green, blue packed as RGB565 (truncated).
+inline uint16_t pack888(uint32_t r, uint32_t g, uint32_t b)
+{
+    return static_cast<uint16_t>(((r << 8) & RMASK) | ((g << 3) & GMASK) | ((b >> 3) & BMASK));
+}
+
+// Palette entry i of 4 bytes, little-endian ARGB8888.
+inline uint32_t paletteARGB(const uint8_t* clut, uint8_t i)
+{
+    const uint8_t* e = clut + 4 * i;
+    return static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
+           (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
+}
+
+// One source pixel with its own alpha: store, skip or blend with the 8-bit channels.
+inline void blendARGB(uint16_t* p, uint32_t argb, uint8_t alpha)
+{
+    const uint8_t a = LCD::div255(static_cast<uint16_t>((argb >> 24) * alpha));
+    if (a == 255)
+    {
+        *p = getNativeColor(colortype(argb));
+    }
+    else if (a != 0)
+    {
+        *p = alphaBlend24bit(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
+                             static_cast<uint8_t>(argb), *p, a);
+    }
+}
+} // namespace
+
+uint16_t alphaBlend(uint16_t R, uint16_t G, uint16_t B, uint16_t bufpix, uint8_t alpha)
+{
+    const uint32_t ia = 255 - alpha;
+    const uint32_t red = ((R * static_cast<uint32_t>(alpha) + (bufpix & RMASK) * ia) / 255) & RMASK;
+    const uint32_t green = ((G * static_cast<uint32_t>(alpha) + (bufpix & GMASK) * ia) / 255) & GMASK;
+    const uint32_t blue = ((B * static_cast<uint32_t>(alpha) + (bufpix & BMASK) * ia) / 255) & BMASK;
+    return static_cast<uint16_t>(red | green | blue);
+}
+
+uint16_t alphaBlend(uint16_t newpix, uint16_t bufpix, uint8_t alpha)
+{
+    return alphaBlend(newpix & RMASK, newpix & GMASK, newpix & BMASK, bufpix, alpha);
+}
+
+uint16_t alphaBlend24bit(uint8_t R, uint8_t G, uint8_t B, uint16_t bufpix, uint8_t alpha)
+{
+    const uint32_t ia = 255 - alpha;
+    const uint32_t r = (R * static_cast<uint32_t>(alpha) + Color::getRedFromRGB565(bufpix) * ia) / 255;
+    const uint32_t g = (G * static_cast<uint32_t>(alpha) + Color::getGreenFromRGB565(bufpix) * ia) / 255;
+    const uint32_t b = (B * static_cast<uint32_t>(alpha) + Color::getBlueFromRGB565(bufpix) * ia) / 255;
+    return pack888(r, g, b);
+}
+
+uint16_t getNativeColor(colortype color)
+{
+    const uint32_t c = color;
+    return static_cast<uint16_t>(((c >> 8) & RMASK) | ((c >> 5) & GMASK) | ((c >> 3) & BMASK));
+}
+
+void lineFromColor(uint16_t* const ptr, const unsigned count, const uint32_t /*color*/, const uint8_t alpha,
+                   const uint32_t color565)
+{
+    const uint16_t native = static_cast<uint16_t>(color565);
+    if (alpha == 255)
+    {
+        for (unsigned i = 0; i < count; i++)
+        {
+            ptr[i] = native;
+        }
+        return;
+    }
+    for (unsigned i = 0; i < count; i++)
+    {
+        ptr[i] = alphaBlend(native, ptr[i], alpha);
+    }
+}
+
+void lineFromRGB565(uint16_t* const ptr, const uint16_t* const data, const unsigned count,
+                    const uint8_t alpha)
+{
+    if (alpha == 255)
+    {
+        for (unsigned i = 0; i < count; i++)
+        {
+            ptr[i] = data[i];
+        }
+        return;
+    }
+    for (unsigned i = 0; i < count; i++)
+    {
+        ptr[i] = alphaBlend(data[i], ptr[i], alpha);
+    }
+}
+
+void lineFromARGB8888(uint16_t* const ptr, const uint32_t* const data, const unsigned count,
+                      const uint8_t alpha)
+{
+    for (unsigned i = 0; i < count; i++)
+    {
+        blendARGB(ptr + i, data[i], alpha);
+    }
+}
+
+void lineFromL8RGB888(uint16_t* const ptr, const uint8_t* const data, const unsigned count,
+                      const uint8_t alpha)
+{
+    const uint8_t* const clut = getL8Palette();
+    if (alpha == 255)
+    {
+        for (unsigned i = 0; i < count; i++)
+        {
+            const uint8_t* e = clut + 3 * data[i];
+            ptr[i] = static_cast<uint16_t>(((e[2] << 8) & RMASK) | ((e[1] << 3) & GMASK) | (e[0] >> 3));
+        }
+        return;
+    }
+    const uint32_t ia = 255 - alpha;
+    for (unsigned i = 0; i < count; i++)
+    {
+        const uint8_t* e = clut + 3 * data[i];
+        const uint16_t d = ptr[i];
+        const uint32_t r = LCD::div255(static_cast<uint16_t>(e[2] * alpha + Color::getRedFromRGB565(d) * ia));
+        const uint32_t g =
+            LCD::div255(static_cast<uint16_t>(e[1] * alpha + Color::getGreenFromRGB565(d) * ia));
+        const uint32_t b =
+            LCD::div255(static_cast<uint16_t>(e[0] * alpha + Color::getBlueFromRGB565(d) * ia));
+        ptr[i] = pack888(r, g, b);
+    }
+}
+
+void lineFromL8ARGB8888(uint16_t* const ptr, const uint8_t* const data, const unsigned count,
+                        const uint8_t alpha)
+{
+    const uint8_t* const clut = getL8Palette();
+    for (unsigned i = 0; i < count; i++)
+    {
+        const uint32_t entry = paletteARGB(clut, data[i]);
+        const uint8_t a = LCD::div255(static_cast<uint16_t>((entry >> 24) * alpha));
+        if (a == 255)
+        {
+            ptr[i] = getNativeColor(colortype(entry));
+        }
+        else if (a != 0)
+        {
+            ptr[i] = alphaBlend(static_cast<uint16_t>((entry >> 8) & RMASK),
+                                static_cast<uint16_t>((entry >> 5) & GMASK),
+                                static_cast<uint16_t>((entry >> 3) & BMASK), ptr[i], a);
+        }
+    }
+}
+} // namespace rgb565
+} // namespace paint
+} // namespace hmi

@@ -1,0 +1,276 @@
+// Integer sine and the multiply-divide family.
+//
+// Sine: a quarter-wave table of 91 entries, sin(i degrees) x 32768 rounded, serves every whole
+// degree by symmetry; a Q5 angle interpolates linearly between its two neighbouring whole degrees,
+// the step scaled by fraction / 32 and truncated toward zero.
+//
+// muldivu forms a x b / c in 32-bit pieces: with s the leading zeros of a, b is split as
+// hi x 2^s + lo so that a << s and a x lo both fit in 32 bits; then
+//   a x b = (a << s) x hi + a x lo,  and  (a << s) = ((a << s) / c) x c + (a << s) % c,
+// which leaves two smaller products to divide recursively. No 64-bit arithmetic is used.
+
+#include <hmi/widgets/canvas/CWRUtil.hpp>
+#include <hmi/hal/Assert.hpp>
+
+namespace hmi
+{
+namespace
+{
+// sin(i degrees) x 32768, rounded, for i = 0..90. Entry 90 needs the unsigned range.
+const uint16 sineTable[91] = {
+    0,     572,   1144,  1715,  2286,  2856,  3425,  3993,  4560,  5126,  5690,  6252,  6813,
+    7371,  7927,  8481,  9032,  9580,  10126, 10668, 11207, 11743, 12275, 12803, 13328, 13848,
+    14365, 14876, 15384, 15886, 16384, 16877, 17364, 17847, 18324, 18795, 19261, 19720, 20174,
+    20622, 21063, 21498, 21926, 22348, 22763, 23170, 23571, 23965, 24351, 24730, 25102, 25466,
+    25822, 26170, 26510, 26842, 27166, 27482, 27789, 28088, 28378, 28660, 28932, 29197, 29452,
+    29698, 29935, 30163, 30382, 30592, 30792, 30983, 31164, 31336, 31499, 31651, 31795, 31928,
+    32052, 32166, 32270, 32365, 32449, 32524, 32588, 32643, 32688, 32723, 32748, 32763, 32768};
+
+// Q5 value of one full turn.
+const int32 FULL_TURN_Q5 = 360 * 32;
+
+uint32 magnitude(int32 v)
+{
+    return v < 0 ? 0u - static_cast<uint32>(v) : static_cast<uint32>(v);
+}
+} // namespace
+
+int clzu(uint32 x)
+{
+    if (x == 0)
+    {
+        return 32;
+    }
+    int n = 0;
+    if ((x & 0xFFFF0000u) == 0)
+    {
+        n += 16;
+        x <<= 16;
+    }
+    if ((x & 0xFF000000u) == 0)
+    {
+        n += 8;
+        x <<= 8;
+    }
+    if ((x & 0xF0000000u) == 0)
+    {
+        n += 4;
+        x <<= 4;
+    }
+    if ((x & 0xC0000000u) == 0)
+    {
+        n += 2;
+        x <<= 2;
+    }
+    if ((x & 0x80000000u) == 0)
+    {
+        n += 1;
+    }
+    return n;
+}
+
+int clz(int32 x)
+{
+    return clzu(magnitude(x)) - 1;
+}
+
+uint32 muldivu(uint32 factor1, uint32 factor2, uint32 divisor, uint32& remainder)
+{
+    if (factor1 == 0 || factor2 == 0)
+    {
+        remainder = 0;
+        return 0;
+    }
+    const int s = clzu(factor1);
+    if (s == 0)
+    {
+        if (clzu(factor2) > 0)
+        {
+            return muldivu(factor2, factor1, divisor, remainder);
+        }
+        remainder = 0xFFFFFFFFu;
+        return 0x7FFFFFFFu;
+    }
+    const uint32 hi = factor2 >> s;
+    if (hi == 0)
+    {
+        const uint32 product = factor1 * factor2;
+        remainder = product % divisor;
+        return product / divisor;
+    }
+    const uint32 lo = factor2 & ((1u << s) - 1u);
+    const uint32 shifted = factor1 << s;
+    uint32 rem2;
+    uint32 quotient = (shifted / divisor) * hi + muldivu(lo, factor1, divisor, remainder) +
+                      muldivu(hi, shifted % divisor, divisor, rem2);
+    remainder += rem2;
+    quotient += remainder / divisor;
+    remainder %= divisor;
+    return quotient;
+}
+
+int32 muldiv(int32 factor1, int32 factor2, int32 divisor, int32& remainder)
+{
+    int32 resultSign = 1;
+    uint32 a = static_cast<uint32>(factor1);
+    uint32 b = static_cast<uint32>(factor2);
+    uint32 c = static_cast<uint32>(divisor);
+    if (factor1 < 0)
+    {
+        a = magnitude(factor1);
+        resultSign = -resultSign;
+    }
+    if (factor2 < 0)
+    {
+        b = magnitude(factor2);
+        resultSign = -resultSign;
+    }
+    const int32 remainderSign = resultSign;
+    if (divisor < 0)
+    {
+        c = magnitude(divisor);
+        resultSign = -resultSign;
+    }
+    if (b < a)
+    {
+        const uint32 t = a;
+        a = b;
+        b = t;
+    }
+    uint32 u;
+    const uint32 q = muldivu(a, b, c, u);
+    remainder = static_cast<int32>(u) * remainderSign;
+    return static_cast<int32>(q * static_cast<uint32>(resultSign));
+}
+
+int32 muldiv(int32 factor1, int32 factor2, int32 divisor)
+{
+    int32 remainder;
+    const int32 q = muldiv(factor1, factor2, divisor, remainder);
+    const int32 s = sign(factor1) * sign(factor2) * sign(divisor);
+    const int32 absRemainder = abs(remainder);
+    const int32 absDivisor = abs(divisor);
+    if (s > 0 && absRemainder >= ((absDivisor + 1) >> 1))
+    {
+        return q + 1;
+    }
+    if (s < 0 && absRemainder > (absDivisor >> 1))
+    {
+        return q - 1;
+    }
+    return q;
+}
+
+void floorDivMod(int32 numerator, int32 denominator, int32& floor, int32& mod)
+{
+    HMI_ASSERT(denominator > 0);
+    if (numerator >= 0)
+    {
+        floor = numerator / denominator;
+        mod = numerator % denominator;
+        return;
+    }
+    floor = numerator / denominator;
+    mod = static_cast<int32>(magnitude(numerator) % static_cast<uint32>(denominator));
+    if (mod != 0)
+    {
+        floor--;
+        mod = denominator - mod;
+    }
+}
+
+int32 fixed28_4Mul(int32 a, int32 b)
+{
+    if (a == 0 || b == 0)
+    {
+        return 0;
+    }
+    const int32 product = static_cast<int32>(static_cast<uint32>(a) * static_cast<uint32>(b));
+    const bool quotientOverflows = (b == -1 && product == INT32_MIN);
+    if (!quotientOverflows && product / b == a)
+    {
+        return product / 16;
+    }
+    const int32 s = sign(a) * sign(b);
+    const uint32 ua = magnitude(a);
+    const uint32 ub = magnitude(b);
+    const uint32 big = ua > ub ? ua : ub;
+    const uint32 small = ua > ub ? ub : ua;
+    const uint32 k = 0x7FFFFFFFu / big;
+    const uint32 q = small / k;
+    const uint32 rem = small - k * q;
+    const uint32 t = big * k;
+    const uint32 m = q * (t / 16) + (q * (t % 16) + rem * big) / 16;
+    return static_cast<int32>(m * static_cast<uint32>(s));
+}
+
+int32 ceil28_4(int32 v)
+{
+    int32 f;
+    int32 m;
+    floorDivMod(static_cast<int32>(static_cast<uint32>(v) + 15u), 16, f, m);
+    return f;
+}
+
+float fixed28_4ToFloat(int32 v)
+{
+    return static_cast<float>(v) / 16.0f;
+}
+
+int32 floatToFixed16_16(float f)
+{
+    return static_cast<int32>(f * 65536.0f);
+}
+
+CWRUtil::Q15 CWRUtil::sine(int degrees)
+{
+    int a = degrees % 360;
+    if (a < 0)
+    {
+        a += 360;
+    }
+    if (a <= 90)
+    {
+        return Q15(sineTable[a]);
+    }
+    if (a <= 180)
+    {
+        return Q15(sineTable[180 - a]);
+    }
+    if (a <= 270)
+    {
+        return Q15(-static_cast<int32>(sineTable[a - 180]));
+    }
+    return Q15(-static_cast<int32>(sineTable[360 - a]));
+}
+
+CWRUtil::Q15 CWRUtil::sine(Q5 degrees)
+{
+    int32 a = degrees.v % FULL_TURN_Q5;
+    if (a < 0)
+    {
+        a += FULL_TURN_Q5;
+    }
+    const int32 fraction = a % 32;
+    const int32 whole = a / 32;
+    const Q15 s0 = sine(static_cast<int>(whole));
+    if (fraction == 0)
+    {
+        return s0;
+    }
+    const Q15 s1 = sine(static_cast<int>((whole + 1) % 360));
+    int32 remainder;
+    return Q15(s0.v + muldiv(s1.v - s0.v, fraction, 32, remainder));
+}
+
+CWRUtil::Q15 CWRUtil::cosine(int degrees)
+{
+    return sine(90 - degrees);
+}
+
+CWRUtil::Q15 CWRUtil::cosine(Q5 degrees)
+{
+    return sine(toQ5<int>(90) - degrees);
+}
+
+} // namespace hmi

@@ -1,0 +1,540 @@
+// The circle as one closed polygon, and its cheap invalidation.
+//
+// Shape: the outer edge is walked clockwise from the start angle to the end angle, with vertices
+// at both ends and at every multiple of the vertex step between them; then the round cap around the
+// end point, the inner edge walked back to the start, and the cap around the start point. A filled
+// shape is the outer edge alone, closed through the centre for a sector. A full ring joins its
+// outer and inner circles by two coinciding radial edges walked in opposite directions; the inner
+// circle, walked counter-clockwise, cuts the hole under the non-zero winding rule.
+//
+// Points are placed with a doubled radius ("radius2", twice the wanted distance, Q5), halved after
+// the Q5 x Q15 product, so half pixels of the line width survive.
+//
+// Invalidation: when only the arc's ends move, the changed area is the part of the ring between the
+// old and the new end, widened to the nearest fixed vertex (the polygon edge from the moving end to
+// it changes too). All angles are Q5 degrees (1/32 degree); one turn is 11520.
+
+#include <hmi/widgets/canvas/Circle.hpp>
+
+#include <algorithm>
+
+namespace hmi
+{
+namespace
+{
+typedef CWRUtil::Q5 Q5;
+
+const int32 QUARTER_TURN = 90 * 32; // Q5 degrees
+const int32 HALF_TURN = 180 * 32;   // Q5 degrees
+const int32 FULL_TURN = 360 * 32;   // Q5 degrees
+
+void swapQ5(Q5& a, Q5& b)
+{
+    const Q5 t = a;
+    a = b;
+    b = t;
+}
+
+// Shifts start and end by whole turns so that start lands in the first turn, exactly as the
+// Q5 quotient k = start / 360 degrees would, without its v x 32 overflow for large angles.
+void reduceToFirstTurn(Q5& start, Q5& end)
+{
+    if (start.v >= FULL_TURN)
+    {
+        const int32 k = start.v / FULL_TURN;
+        start.v -= k * FULL_TURN;
+        end.v -= k * FULL_TURN;
+    }
+    else if (start.v < 0)
+    {
+        const int32 k = (-start.v) / FULL_TURN + 1;
+        start.v += k * FULL_TURN;
+        end.v += k * FULL_TURN;
+    }
+}
+
+// Smallest multiple of QUARTER_TURN at or above v.
+int32 ceilQuarterTurn(int32 v)
+{
+    int32 q = v / QUARTER_TURN;
+    if (q * QUARTER_TURN < v)
+    {
+        q++;
+    }
+    return q * QUARTER_TURN;
+}
+} // namespace
+
+Circle::Circle()
+    : CanvasWidget(), centerX(0), centerY(0), radius(0), arcStart(0), arcEnd(FULL_TURN), lineWidth(0),
+      precision(5), capPrecision(180)
+{
+    setWidthHeight(0, 0);
+}
+
+void Circle::setPrecision(const int step)
+{
+    precision = static_cast<uint8_t>(step < 1 ? 1 : (step > 120 ? 120 : step));
+}
+
+void Circle::setCapPrecision(const int step)
+{
+    capPrecision = static_cast<uint8_t>(step < 1 ? 1 : (step > 180 ? 180 : step));
+}
+
+Q5 Circle::ceilStep(const Q5& v) const
+{
+    const int32 step = CWRUtil::toQ5<int>(precision).v;
+    return Q5(v.v + ((step - (v.v % step)) % step));
+}
+
+Q5 Circle::floorStep(const Q5& v) const
+{
+    const int32 step = CWRUtil::toQ5<int>(precision).v;
+    return Q5(v.v - ((step - ((-v.v) % step)) % step));
+}
+
+void Circle::updateArc(const Q5& setStartAngle, const Q5& setEndAngle)
+{
+    Q5 startNew = setStartAngle;
+    Q5 endNew = setEndAngle;
+    if (arcStart == startNew && arcEnd == endNew)
+    {
+        return;
+    }
+
+    // Order both pairs and bring them to the same turn.
+    if (arcStart > arcEnd)
+    {
+        swapQ5(arcStart, arcEnd);
+    }
+    if (startNew > endNew)
+    {
+        swapQ5(startNew, endNew);
+    }
+    reduceToFirstTurn(arcStart, arcEnd);
+    if (arcEnd.v - arcStart.v > FULL_TURN)
+    {
+        arcEnd = Q5(arcStart.v + FULL_TURN);
+    }
+    reduceToFirstTurn(startNew, endNew);
+
+    if (endNew.v - startNew.v >= FULL_TURN)
+    {
+        startNew = arcStart;
+        endNew = Q5(startNew.v + FULL_TURN);
+    }
+    else if (arcEnd.v - arcStart.v >= FULL_TURN)
+    {
+        arcStart = startNew;
+        arcEnd = Q5(arcStart.v + FULL_TURN);
+    }
+    if (startNew > arcEnd && endNew.v - FULL_TURN >= arcStart.v)
+    {
+        startNew -= Q5(FULL_TURN);
+        endNew -= Q5(FULL_TURN);
+    }
+    if (arcStart > endNew && arcEnd.v - FULL_TURN >= startNew.v)
+    {
+        arcStart -= Q5(FULL_TURN);
+        arcEnd -= Q5(FULL_TURN);
+    }
+
+    if (startNew > arcEnd || endNew < arcStart)
+    {
+        Rect r = getMinimalRect(arcStart, arcEnd);
+        invalidateRect(r);
+        r = getMinimalRect(startNew, endNew);
+        invalidateRect(r);
+    }
+    else
+    {
+        if (arcStart != startNew)
+        {
+            Rect r = getMinimalRectForUpdatedStartAngle(startNew);
+            invalidateRect(r);
+        }
+        if (arcEnd != endNew)
+        {
+            Rect r = getMinimalRectForUpdatedEndAngle(endNew);
+            invalidateRect(r);
+        }
+    }
+
+    // The arc as given, moved by whole turns so that its start lies in [0, 360) degrees.
+    arcStart = setStartAngle;
+    arcEnd = setEndAngle;
+    int32 turns = arcStart.v / FULL_TURN;
+    if (arcStart.v < turns * FULL_TURN)
+    {
+        turns--;
+    }
+    arcStart.v -= turns * FULL_TURN;
+    arcEnd.v -= turns * FULL_TURN;
+}
+
+Rect Circle::getMinimalRect() const
+{
+    return getMinimalRect(arcStart, arcEnd);
+}
+
+Rect Circle::getMinimalRect(Q5 start, Q5 end) const
+{
+    Q5 xMin = CWRUtil::toQ5<int>(getWidth());
+    Q5 xMax = CWRUtil::toQ5<int>(0);
+    Q5 yMin = CWRUtil::toQ5<int>(getHeight());
+    Q5 yMax = CWRUtil::toQ5<int>(0);
+    calculateMinimalRect(start, end, xMin, xMax, yMin, yMax);
+    return Rect(static_cast<int16>(xMin.to<int>() - 1), static_cast<int16>(yMin.to<int>() - 1),
+                static_cast<int16>(xMax.to<int>() - xMin.to<int>() + 2),
+                static_cast<int16>(yMax.to<int>() - yMin.to<int>() + 2));
+}
+
+void Circle::calculateMinimalRect(Q5 start, Q5 end, Q5& xMin, Q5& xMax, Q5& yMin, Q5& yMax) const
+{
+    if (start > end)
+    {
+        swapQ5(start, end);
+    }
+    if (end.v - start.v >= FULL_TURN)
+    {
+        start = Q5(0);
+        end = Q5(FULL_TURN);
+    }
+
+    // The extremes lie at the ends or where the arc crosses an axis.
+    const bool filled = lineWidth.v == 0;
+    const Q5 halfLineWidth = (lineWidth + Q5(1)) / 2;
+    const auto sample = [&](const Q5& angle)
+    {
+        if (filled)
+        {
+            updateMinMaxAngleSolid(angle, xMin, xMax, yMin, yMax);
+        }
+        else
+        {
+            updateMinMaxAngleLine(angle, halfLineWidth, xMin, xMax, yMin, yMax);
+        }
+    };
+    sample(start);
+    int32 axis = ceilQuarterTurn(start.v + 1);
+    bool endTaken = false;
+    for (; axis <= end.v; axis += QUARTER_TURN)
+    {
+        sample(Q5(axis));
+        endTaken = axis == end.v;
+    }
+    if (!endTaken)
+    {
+        sample(end);
+    }
+    if (filled)
+    {
+        updateMinMaxX(centerX, xMin, xMax);
+        updateMinMaxY(centerY, yMin, yMax);
+    }
+}
+
+Rect Circle::getMinimalRectForUpdatedStartAngle(const Q5& startAngle) const
+{
+    const Q5 s = arcStart;
+    const Q5 e = arcEnd;
+    const Q5& n = startAngle;
+    Q5 lo;
+    Q5 hi;
+    if (s < e)
+    {
+        if (n < s)
+        {
+            lo = n;
+            hi = ceilStep(s);
+            if (hi >= e)
+            {
+                hi = e;
+            }
+        }
+        else if (n < e)
+        {
+            lo = s;
+            hi = ceilStep(n);
+            if (hi >= e)
+            {
+                hi = e;
+            }
+        }
+        else
+        {
+            lo = s;
+            hi = n;
+        }
+    }
+    else
+    {
+        if (n > s)
+        {
+            lo = floorStep(s);
+            if (lo <= e)
+            {
+                lo = e;
+            }
+            hi = n;
+        }
+        else if (n > e)
+        {
+            lo = floorStep(n);
+            if (lo <= e)
+            {
+                lo = e;
+            }
+            hi = s;
+        }
+        else
+        {
+            lo = n;
+            hi = s;
+        }
+    }
+    return getMinimalRect(lo, hi);
+}
+
+Rect Circle::getMinimalRectForUpdatedEndAngle(const Q5& endAngle) const
+{
+    const Q5 s = arcStart;
+    const Q5 e = arcEnd;
+    const Q5& n = endAngle;
+    Q5 lo;
+    Q5 hi;
+    if (s < e)
+    {
+        if (n > e)
+        {
+            lo = floorStep(e);
+            if (lo <= s)
+            {
+                lo = s;
+            }
+            hi = n;
+        }
+        else if (n > s)
+        {
+            lo = floorStep(n);
+            if (lo <= s)
+            {
+                lo = s;
+            }
+            hi = e;
+        }
+        else
+        {
+            lo = n;
+            hi = e;
+        }
+    }
+    else
+    {
+        if (n < e)
+        {
+            lo = n;
+            hi = ceilStep(e);
+            if (hi >= s)
+            {
+                hi = s;
+            }
+        }
+        else if (n < s)
+        {
+            lo = e;
+            hi = ceilStep(n);
+            if (hi >= s)
+            {
+                hi = s;
+            }
+        }
+        else
+        {
+            lo = e;
+            hi = n;
+        }
+    }
+    return getMinimalRect(lo, hi);
+}
+
+bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
+{
+    // Quick rejection of areas inside the hole or outside the outer circle, in whole pixels.
+    const int cx = centerX.to<short>();
+    const int cy = centerY.to<short>();
+    int outer;
+    if (lineWidth.v != 0)
+    {
+        const int dx = std::max(abs(cx - invalidatedArea.x), abs(cx - invalidatedArea.right())) + 1;
+        const int dy = std::max(abs(cy - invalidatedArea.y), abs(cy - invalidatedArea.bottom())) + 1;
+        const Q5 innerRadius = radius - lineWidth / 2;
+        // The inner polygon's edges are at least this far from the centre.
+        const int hole = (innerRadius * CWRUtil::cosine((precision + 1) / 2)).to<int>();
+        if (innerRadius.v > 0 && dx * dx + dy * dy < hole * hole)
+        {
+            return true;
+        }
+        outer = (radius + lineWidth / 2).to<int>() + 1;
+    }
+    else
+    {
+        outer = radius.to<int>() + 1;
+    }
+    const int nx = cx - std::max<int>(invalidatedArea.x, std::min<int>(invalidatedArea.right(), cx));
+    const int ny = cy - std::max<int>(invalidatedArea.y, std::min<int>(invalidatedArea.bottom(), cy));
+    if (nx * nx + ny * ny > outer * outer)
+    {
+        return true;
+    }
+
+    Canvas canvas(&getPainter(), getAbsoluteRect(), invalidatedArea, getAlpha());
+    return buildOutline(canvas) && canvas.render();
+}
+
+bool Circle::buildOutline(Canvas& canvas) const
+{
+    Q5 start = arcStart;
+    Q5 end = arcEnd;
+    if (end < start)
+    {
+        swapQ5(start, end);
+    }
+    if (end.v - start.v >= FULL_TURN)
+    {
+        start = Q5(0);
+        end = Q5(FULL_TURN);
+    }
+    const bool fullCircle = end.v - start.v >= FULL_TURN;
+
+    Q5 r = radius;
+    Q5 w = lineWidth;
+    if (lineWidth > radius * 2)
+    {
+        // Same outer edge, inner edge at the centre.
+        w = radius + lineWidth / 2;
+        r = w / 2;
+    }
+    const Q5 step = CWRUtil::toQ5<int>(precision);
+
+    // Outer edge, clockwise.
+    const Q5 outerRadius2 = r * 2 + w;
+    Q5 a = start;
+    moveToAngleRadius2(canvas, a, outerRadius2);
+    for (Q5 s = ceilStep(a + CWRUtil::toQ5<int>(1)); s <= end; s += step)
+    {
+        a = s;
+        lineToAngleRadius2(canvas, a, outerRadius2);
+    }
+    if (a < end)
+    {
+        lineToAngleRadius2(canvas, end, outerRadius2);
+    }
+
+    if (w.v == 0)
+    {
+        if (!fullCircle)
+        {
+            canvas.lineTo(centerX, centerY);
+        }
+        return true;
+    }
+
+    if (canvas.wasOutlineTooComplex())
+    {
+        return false;
+    }
+    const Q5 capStep = CWRUtil::toQ5<int>(capPrecision);
+
+    // Cap around the end point.
+    if (!fullCircle)
+    {
+        const Q5 px = centerX + r * CWRUtil::sine(end);
+        const Q5 py = centerY - r * CWRUtil::cosine(end);
+        for (Q5 i = end + capStep; i.v < end.v + HALF_TURN; i += capStep)
+        {
+            lineToXYAngleRadius2(canvas, px, py, i, w);
+        }
+    }
+
+    // Inner edge, counter-clockwise.
+    const Q5 innerRadius2 = r * 2 - w;
+    if (a < end)
+    {
+        lineToAngleRadius2(canvas, end, innerRadius2);
+    }
+    for (Q5 s = a; s >= start; s -= step)
+    {
+        a = s;
+        lineToAngleRadius2(canvas, a, innerRadius2);
+    }
+    if (a > start)
+    {
+        lineToAngleRadius2(canvas, start, innerRadius2);
+    }
+
+    // Cap around the start point.
+    if (!fullCircle)
+    {
+        const Q5 px = centerX + r * CWRUtil::sine(start);
+        const Q5 py = centerY - r * CWRUtil::cosine(start);
+        for (Q5 i = start - Q5(HALF_TURN) + capStep; i < start; i += capStep)
+        {
+            lineToXYAngleRadius2(canvas, px, py, i, w);
+        }
+    }
+    return true;
+}
+
+void Circle::moveToAngleRadius2(Canvas& canvas, const Q5& angle, const Q5& radius2) const
+{
+    canvas.moveTo(centerX + (radius2 * CWRUtil::sine(angle)) / 2,
+                  centerY - (radius2 * CWRUtil::cosine(angle)) / 2);
+}
+
+void Circle::lineToAngleRadius2(Canvas& canvas, const Q5& angle, const Q5& radius2) const
+{
+    lineToXYAngleRadius2(canvas, centerX, centerY, angle, radius2);
+}
+
+void Circle::lineToXYAngleRadius2(Canvas& canvas, const Q5& x, const Q5& y, const Q5& angle,
+                                  const Q5& radius2) const
+{
+    canvas.lineTo(x + (radius2 * CWRUtil::sine(angle)) / 2, y - (radius2 * CWRUtil::cosine(angle)) / 2);
+}
+
+void Circle::updateMinMaxX(const Q5& xValue, Q5& xMin, Q5& xMax) const
+{
+    if (xValue < xMin)
+    {
+        xMin = xValue;
+    }
+    if (xValue > xMax)
+    {
+        xMax = xValue;
+    }
+}
+
+void Circle::updateMinMaxY(const Q5& yValue, Q5& yMin, Q5& yMax) const
+{
+    updateMinMaxX(yValue, yMin, yMax);
+}
+
+void Circle::updateMinMaxAngleSolid(const Q5& angle, Q5& xMin, Q5& xMax, Q5& yMin, Q5& yMax) const
+{
+    updateMinMaxX(centerX + radius * CWRUtil::sine(angle), xMin, xMax);
+    updateMinMaxY(centerY - radius * CWRUtil::cosine(angle), yMin, yMax);
+}
+
+void Circle::updateMinMaxAngleLine(const Q5& angle, const Q5& halfLineWidth, Q5& xMin, Q5& xMax, Q5& yMin,
+                                   Q5& yMax) const
+{
+    const Q5 x = centerX + radius * CWRUtil::sine(angle);
+    const Q5 y = centerY - radius * CWRUtil::cosine(angle);
+    updateMinMaxX(x - halfLineWidth, xMin, xMax);
+    updateMinMaxX(x + halfLineWidth, xMin, xMax);
+    updateMinMaxY(y - halfLineWidth, yMin, yMax);
+    updateMinMaxY(y + halfLineWidth, yMin, yMax);
+}
+} // namespace hmi

@@ -1,0 +1,399 @@
+#include <gtest/gtest.h>
+
+#include <canvas_widget_renderer/RecordingPainter.hpp>
+#include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
+#include <hmi/canvas_widget_renderer/Outline.hpp>
+#include <hmi/canvas_widget_renderer/Rasterizer.hpp>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace hmi;
+using hmi::test::RecordingPainter;
+using hmi::test::Span;
+
+namespace
+{
+const int PX = 32; // sub-pixel units per pixel
+
+struct CellValue
+{
+    int x, y, cover, area;
+};
+
+/// A registered cell buffer of the given size for the test's lifetime.
+class CellBuffer
+{
+public:
+    explicit CellBuffer(unsigned bytes) : memory(bytes / 8 + 1)
+    {
+        CanvasWidgetRenderer::setupBuffer(reinterpret_cast<uint8_t*>(memory.data()), bytes);
+    }
+    ~CellBuffer() { CanvasWidgetRenderer::resetBuffer(); }
+
+private:
+    std::vector<uint64_t> memory; // 8-byte aligned, like an array of cells
+};
+
+/// The pixel square (x0, y0)..(x1, y1), clockwise on screen (y grows downward).
+template <class Path> void square(Path& path, int x0, int y0, int x1, int y1)
+{
+    path.moveTo(x0, y0);
+    path.lineTo(x1, y0);
+    path.lineTo(x1, y1);
+    path.lineTo(x0, y1);
+}
+
+std::vector<CellValue> sortedCells(Outline& outline)
+{
+    const Cell* cells = outline.closeOutlineAndSortCells();
+    std::vector<CellValue> out;
+    for (unsigned i = 0; i < outline.getNumCells(); i++)
+    {
+        out.push_back({cells[i].x, cells[i].y, cells[i].cover, cells[i].area});
+    }
+    return out;
+}
+
+void expectCells(const std::vector<CellValue>& expected, const std::vector<CellValue>& actual)
+{
+    ASSERT_EQ(expected.size(), actual.size());
+    for (size_t i = 0; i < expected.size(); i++)
+    {
+        EXPECT_EQ(expected[i].x, actual[i].x) << "cell " << i;
+        EXPECT_EQ(expected[i].y, actual[i].y) << "cell " << i;
+        EXPECT_EQ(expected[i].cover, actual[i].cover) << "cell " << i;
+        EXPECT_EQ(expected[i].area, actual[i].area) << "cell " << i;
+    }
+}
+
+class OutlineTest : public ::testing::Test
+{
+protected:
+    CellBuffer buffer{4096};
+};
+
+TEST_F(OutlineTest, ClockwiseSquareGivesFourEdgeCells)
+{
+    Outline outline;
+    square(outline, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+    expectCells({{1, 1, -32, 0}, {3, 1, 32, 0}, {1, 2, -32, 0}, {3, 2, 32, 0}}, sortedCells(outline));
+}
+
+TEST_F(OutlineTest, EdgesInsidePixelsCarryTheirArea)
+{
+    // Left edge at x = 0.5 px going up, right edge at x = 2.5 px going down, one row.
+    Outline outline;
+    square(outline, 16, 0, 80, PX);
+    expectCells({{0, 0, -32, -1024}, {2, 0, 32, 1024}}, sortedCells(outline));
+}
+
+TEST_F(OutlineTest, RowsOutsideTheRenderedAreaGetNoCells)
+{
+    struct Case
+    {
+        const char* what;
+        int y0, y1;
+        unsigned cells;
+    } cases[] = {
+        {"entirely above row 0", -5 * PX, -1, 0},
+        {"entirely below the last row", 10 * PX, 14 * PX, 0},
+        {"straddling row 0: rows 0 and 1 only", -3 * PX, 2 * PX, 4},
+        {"straddling the last row: rows 8 and 9 only", 8 * PX, 12 * PX, 4},
+    };
+    for (const Case& c : cases)
+    {
+        Outline outline;
+        outline.setMaxRender(10, 10);
+        square(outline, 1 * PX, c.y0, 3 * PX, c.y1);
+        const std::vector<CellValue> cells = sortedCells(outline);
+        EXPECT_EQ(c.cells, cells.size()) << c.what;
+        for (const CellValue& cell : cells)
+        {
+            EXPECT_TRUE(cell.y >= 0 && cell.y < 10) << c.what << ": row " << cell.y;
+        }
+    }
+}
+
+TEST_F(OutlineTest, HorizontalSegmentsAddNoCoverage)
+{
+    Outline outline;
+    outline.moveTo(0, 40);
+    outline.lineTo(200, 40);
+    outline.lineTo(7, 40);
+    EXPECT_TRUE(sortedCells(outline).empty());
+}
+
+TEST_F(OutlineTest, ClosedOutlineIgnoresLinesUntilTheNextMove)
+{
+    Outline outline;
+    square(outline, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+    const Cell* first = outline.closeOutlineAndSortCells();
+    outline.lineTo(9 * PX, 9 * PX);
+    EXPECT_EQ(first, outline.closeOutlineAndSortCells());
+    EXPECT_EQ(4u, outline.getNumCells());
+
+    // The next moveTo starts a fresh outline in the same buffer.
+    square(outline, 5 * PX, 5 * PX, 6 * PX, 6 * PX);
+    expectCells({{5, 5, -32, 0}, {6, 5, 32, 0}}, sortedCells(outline));
+}
+
+TEST_F(OutlineTest, SubPathsCloseBackToTheirStart)
+{
+    // Two squares as two sub-paths, neither closed explicitly.
+    Outline outline;
+    square(outline, 0, 0, 1 * PX, 1 * PX);
+    square(outline, 4 * PX, 0, 5 * PX, 1 * PX);
+    expectCells({{0, 0, -32, 0}, {1, 0, 32, 0}, {4, 0, -32, 0}, {5, 0, 32, 0}}, sortedCells(outline));
+}
+
+TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
+{
+    // A zigzag polygon with cells in scrambled order: the result must be sorted and complete.
+    CellBuffer buffer(1 << 16);
+    Outline outline;
+    outline.moveTo(0, 0);
+    uint32 seed = 7;
+    for (int i = 1; i < 100; i++)
+    {
+        seed = seed * 1103515245u + 12345u;
+        outline.lineTo(static_cast<int>((seed >> 8) % (60 * PX)), static_cast<int>((seed >> 16) % (40 * PX)));
+    }
+    const std::vector<CellValue> cells = sortedCells(outline);
+    ASSERT_FALSE(outline.wasOutlineTooComplex());
+    ASSERT_GT(cells.size(), 100u);
+    for (size_t i = 1; i < cells.size(); i++)
+    {
+        const bool ordered =
+            cells[i - 1].y < cells[i].y || (cells[i - 1].y == cells[i].y && cells[i - 1].x <= cells[i].x);
+        ASSERT_TRUE(ordered) << "cells " << i - 1 << " and " << i;
+    }
+    // Every row of a closed outline sums its covers to zero.
+    long sum = 0;
+    for (size_t i = 0; i < cells.size(); i++)
+    {
+        sum += cells[i].cover;
+        if (i + 1 == cells.size() || cells[i + 1].y != cells[i].y)
+        {
+            EXPECT_EQ(0, sum) << "row " << cells[i].y;
+            sum = 0;
+        }
+    }
+}
+
+TEST(OutlineBufferTest, TwoCellBufferKeepsOneCell)
+{
+    CellBuffer buffer(16);
+    {
+        Outline outline;
+        outline.moveTo(4, 4); // a triangle inside pixel (0, 0): one cell
+        outline.lineTo(20, 4);
+        outline.lineTo(4, 20);
+        outline.closeOutlineAndSortCells();
+        EXPECT_EQ(1u, outline.getNumCells());
+        EXPECT_FALSE(outline.wasOutlineTooComplex());
+    }
+    Outline outline;
+    square(outline, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+    outline.closeOutlineAndSortCells();
+    EXPECT_EQ(4u, outline.getNumCells()); // counted, not kept
+    EXPECT_TRUE(outline.wasOutlineTooComplex());
+}
+
+class RasterizerTest : public ::testing::Test
+{
+protected:
+    RasterizerTest()
+    {
+        rasterizer.reset(0, 0);
+        rasterizer.setMaxRender(20, 20);
+    }
+
+    CellBuffer buffer{4096};
+    Rasterizer rasterizer;
+    RecordingPainter painter;
+    uint8_t frame[20 * 40] = {};
+};
+
+TEST_F(RasterizerTest, FullyCoveredRowsArePaintedAsOneSpanEach)
+{
+    square(rasterizer, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+    EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255));
+    const std::vector<Span> expected = {{1, 1, 1, 2, 255}, {1, 1, 2, 2, 255}};
+    EXPECT_EQ(expected, painter.spans);
+    EXPECT_EQ(frame + 2 * 40, painter.lastDestination); // row start = buffer + stride x row
+}
+
+TEST_F(RasterizerTest, OffsetsMoveTheWidgetPositionButNotThePixelIndex)
+{
+    rasterizer.reset(10, 20);
+    rasterizer.setMaxRender(20, 20);
+    square(rasterizer, 1 * PX, 1 * PX, 3 * PX, 2 * PX);
+    EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 3, 255));
+    const std::vector<Span> expected = {{3 + 1, 11, 21, 2, 255}};
+    EXPECT_EQ(expected, painter.spans);
+}
+
+TEST_F(RasterizerTest, EdgePixelsGetTheirCoverageAndGlobalAlphaScales)
+{
+    struct Case
+    {
+        uint8_t globalAlpha;
+        std::vector<Span> expected;
+    } cases[] = {
+        {255, {{0, 0, 0, 1, 128}, {1, 1, 0, 1, 255}, {2, 2, 0, 1, 128}}},
+        {128, {{0, 0, 0, 1, 64}, {1, 1, 0, 1, 128}, {2, 2, 0, 1, 64}}},
+    };
+    for (const Case& c : cases)
+    {
+        painter.clear();
+        rasterizer.reset(0, 0);
+        square(rasterizer, 16, 0, 80, PX); // x from 0.5 to 2.5 pixels, one row
+        EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, c.globalAlpha));
+        EXPECT_EQ(c.expected, painter.spans) << "global alpha " << int(c.globalAlpha);
+    }
+}
+
+TEST_F(RasterizerTest, SpansAreCutAtBothEndsOfTheRenderedWidth)
+{
+    rasterizer.setMaxRender(3, 20);
+    square(rasterizer, -2 * PX - 16, 0, 5 * PX + 16, PX); // pixels -2.5 .. 5.5
+    EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255));
+    const std::vector<Span> expected = {{0, 0, 0, 3, 255}};
+    EXPECT_EQ(expected, painter.spans);
+}
+
+TEST_F(RasterizerTest, EmptyOutlineSucceedsWithoutPainting)
+{
+    EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255));
+    EXPECT_TRUE(painter.spans.empty());
+}
+
+TEST(RasterizerBufferTest, TooComplexOutlinePaintsNothingAndFails)
+{
+    CellBuffer buffer(16);
+    Rasterizer rasterizer;
+    rasterizer.setMaxRender(20, 20);
+    RecordingPainter painter;
+    square(rasterizer, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+    EXPECT_FALSE(rasterizer.render(&painter, nullptr, 40, 0, 255));
+    EXPECT_TRUE(rasterizer.wasOutlineTooComplex());
+    EXPECT_TRUE(painter.spans.empty());
+}
+
+// Shapes that tile an area cover every pixel once: four triangles from a random inner point to
+// the four sides of a rectangle, rendered one by one, sum to full coverage in every pixel of the
+// rectangle (each of up to four partial values may be off by one: the coverage is quantised with a
+// floor shift of a signed area) and to nothing outside.
+TEST(RasterizerCoverageTest, TrianglesTilingARectangleCoverEachPixelOnce)
+{
+    CellBuffer buffer(8192);
+    const int W = 12;
+    const int H = 9;
+    uint32 seed = 99;
+    for (int round = 0; round < 50; round++)
+    {
+        seed = seed * 1103515245u + 12345u;
+        const int px = 1 + static_cast<int>((seed >> 8) % (W * PX - 2));
+        const int py = 1 + static_cast<int>((seed >> 20) % (H * PX - 2));
+        const int corners[5][2] = {{0, 0}, {W * PX, 0}, {W * PX, H * PX}, {0, H * PX}, {0, 0}};
+        RecordingPainter painter;
+        for (int side = 0; side < 4; side++)
+        {
+            Rasterizer rasterizer;
+            rasterizer.reset(0, 0);
+            rasterizer.setMaxRender(W + 4, H + 4);
+            rasterizer.moveTo(px, py);
+            rasterizer.lineTo(corners[side][0], corners[side][1]);
+            rasterizer.lineTo(corners[side + 1][0], corners[side + 1][1]);
+            ASSERT_TRUE(rasterizer.render(&painter, nullptr, 0, 0, 255));
+        }
+        for (int y = 0; y < H + 2; y++)
+        {
+            for (int x = 0; x < W + 2; x++)
+            {
+                const auto it = painter.coverage.find(std::make_pair(x, y));
+                const int sum = it == painter.coverage.end() ? 0 : it->second;
+                if (x < W && y < H)
+                {
+                    ASSERT_GE(sum, 251) << "pixel " << x << "," << y << " round " << round;
+                    ASSERT_LE(sum, 259) << "pixel " << x << "," << y << " round " << round;
+                }
+                else
+                {
+                    ASSERT_EQ(0, sum) << "pixel " << x << "," << y << " outside, round " << round;
+                }
+            }
+        }
+    }
+}
+
+TEST(CanvasWidgetRendererTest, BufferRegistration)
+{
+    uint8_t memory[64];
+    CanvasWidgetRenderer::resetBuffer();
+    EXPECT_FALSE(CanvasWidgetRenderer::hasBuffer());
+    CanvasWidgetRenderer::setupBuffer(memory, sizeof(memory));
+    EXPECT_TRUE(CanvasWidgetRenderer::hasBuffer());
+    EXPECT_EQ(memory, CanvasWidgetRenderer::getOutlineBuffer());
+    EXPECT_EQ(64u, CanvasWidgetRenderer::getOutlineBufferSize());
+    CanvasWidgetRenderer::resetBuffer();
+    EXPECT_FALSE(CanvasWidgetRenderer::hasBuffer());
+}
+
+TEST(CanvasWidgetRendererTest, UsageMaximaAndTheirReport)
+{
+    CellBuffer buffer(16);
+    CanvasWidgetRenderer::numCellsUsed(449);
+    CanvasWidgetRenderer::numCellsUsed(3); // not a new maximum
+    EXPECT_EQ(3600u, CanvasWidgetRenderer::getUsedBufferSize());
+
+    // An outline that needed 4 cells of which 1 fitted reports 3 missing when destroyed.
+    {
+        Outline outline;
+        square(outline, 1 * PX, 1 * PX, 3 * PX, 3 * PX);
+        outline.closeOutlineAndSortCells();
+    }
+    EXPECT_EQ(24u, CanvasWidgetRenderer::getMissingBufferSize());
+
+    CanvasWidgetRenderer::setWriteMemoryUsageReport(true);
+    testing::internal::CaptureStdout();
+    CanvasWidgetRenderer::numCellsUsed(500);
+    CanvasWidgetRenderer::numCellsMissing(10);
+    CanvasWidgetRenderer::numCellsMissing(2);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    CanvasWidgetRenderer::setWriteMemoryUsageReport(false);
+    EXPECT_EQ("CWR requires 4008 bytes\nCWR requires 4088 bytes (80 bytes missing)\n", printed);
+
+    // A new buffer starts the maxima afresh.
+    CellBuffer other(32);
+    EXPECT_EQ(8u, CanvasWidgetRenderer::getUsedBufferSize());
+    EXPECT_EQ(0u, CanvasWidgetRenderer::getMissingBufferSize());
+}
+
+std::string literally(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+    {
+        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
+        {
+            out += '\\';
+        }
+        out += c;
+    }
+    return out;
+}
+
+TEST(CanvasWidgetRendererDeathTest, ProgrammingErrorsAreReported)
+{
+    uint8_t memory[16];
+    CanvasWidgetRenderer::resetBuffer();
+    EXPECT_DEATH(CanvasWidgetRenderer::setupBuffer(memory, 15),
+                 literally("bufferSize >= 2 * sizeof(Cell) && \"Not enough memory allocated for CWR\""));
+    EXPECT_DEATH(CanvasWidgetRenderer::getOutlineBuffer(), literally("hasBuffer()"));
+    EXPECT_DEATH(CanvasWidgetRenderer::getOutlineBufferSize(), literally("hasBuffer()"));
+    EXPECT_DEATH({ Outline outline; }, literally("hasBuffer()"));
+}
+} // namespace
