@@ -94,6 +94,10 @@ public:
     using HALSDL2::updateCurrentSkin;
 
     void setStrategy(FrameRefreshStrategy s) { refreshStrategy = s; }
+
+    /// Counts frames instead of running the application (there is none in these tests).
+    virtual void tick() { ticks++; }
+    int ticks = 0;
 };
 
 /// Puts the simulator's process-wide state back to its start values (SDL stays initialised).
