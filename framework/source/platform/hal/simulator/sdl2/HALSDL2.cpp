@@ -706,8 +706,10 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         Application::getInstance()->changeToStartScreen();
         if (singleSteppingEnabled && singleSteppingSteps == 0)
         {
-            // Let one frame run so that the restarted screen becomes visible.
-            singleStep(1);
+            // Let the restarted screen become visible. A frame step first shows the frame
+            // drawn at the previous step and then draws the next one, so while a drawn frame
+            // still waits to be shown the restart needs a second step to reach the window.
+            singleStep(isSwapRequested() ? 2 : 1);
         }
         break;
     case SDLK_F9:

@@ -1,0 +1,579 @@
+// End-to-end runs of the real simulator: the program is started under a virtual X display
+// (Xvfb), driven with xdotool (keys, mouse) and observed through its own screenshots, the
+// clipboard (read back with xclip) and the window title and geometry.
+//
+// Each test starts a fresh simulator in its own working folder, so screenshots of one test
+// never meet those of another. Pixel checks go by the boot screen's geometry: a black
+// display, the logo at (45, 146) size 150 x 29, and a white arc of 10 degrees on a ring of
+// radius 100 and line width 10 around (120, 160), 0 degrees pointing up, turning clockwise.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <functional>
+#include <signal.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const char* const SIMULATOR = HMI_BINARY_DIR "/bin/norvax_simulator";
+
+void sleepMs(int ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+/// Polls until done() holds or timeoutMs pass; returns done()'s last answer.
+bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
+{
+    for (int waited = 0; waited < timeoutMs; waited += 20)
+    {
+        if (done())
+        {
+            return true;
+        }
+        sleepMs(20);
+    }
+    return done();
+}
+
+bool onPath(const char* program)
+{
+    return system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+/// Runs a shell command line and returns its standard output without the last line break.
+std::string capture(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p)
+    {
+        return out;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), p)) > 0)
+    {
+        out.append(buffer, n);
+    }
+    pclose(p);
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+    {
+        out.pop_back();
+    }
+    return out;
+}
+
+std::vector<std::string> listFolder(const std::string& path)
+{
+    std::vector<std::string> names;
+    DIR* dir = opendir(path.c_str());
+    if (!dir)
+    {
+        return names;
+    }
+    while (dirent* entry = readdir(dir))
+    {
+        if (entry->d_name[0] != '.')
+        {
+            names.push_back(entry->d_name);
+        }
+    }
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+/// A decoded image as 0xRRGGBB pixels.
+struct Image
+{
+    int w = 0;
+    int h = 0;
+    std::vector<uint32_t> pixels;
+    uint32_t at(int x, int y) const { return pixels[y * w + x]; }
+    bool operator==(const Image& o) const { return w == o.w && h == o.h && pixels == o.pixels; }
+};
+
+bool loadBMP(const std::string& path, Image& image)
+{
+    SDL_Surface* loaded = SDL_LoadBMP(path.c_str());
+    if (!loaded)
+    {
+        return false;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    if (!argb)
+    {
+        return false;
+    }
+    image.w = argb->w;
+    image.h = argb->h;
+    image.pixels.resize(static_cast<size_t>(image.w) * image.h);
+    for (int y = 0; y < image.h; y++)
+    {
+        const uint32_t* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < image.w; x++)
+        {
+            image.pixels[y * image.w + x] = row[x] & 0xFFFFFF;
+        }
+    }
+    SDL_FreeSurface(argb);
+    return true;
+}
+
+int brightness(uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) + ((rgb >> 8) & 0xFF) + (rgb & 0xFF);
+}
+
+bool inLogo(int x, int y)
+{
+    return x >= 45 && x < 195 && y >= 146 && y < 175;
+}
+
+double ringDistance(int x, int y)
+{
+    return std::hypot(x + 0.5 - 120.0, y + 0.5 - 160.0);
+}
+
+/// The first pixel outside the logo and the ring that is not black, as "x,y=RRGGBB", or "".
+std::string strayPixel(const Image& image)
+{
+    for (int y = 0; y < image.h; y++)
+    {
+        for (int x = 0; x < image.w; x++)
+        {
+            const double r = ringDistance(x, y);
+            if (!inLogo(x, y) && (r < 88 || r > 112) && image.at(x, y) != 0)
+            {
+                char text[64];
+                snprintf(text, sizeof(text), "%d,%d=%06X", x, y, image.at(x, y));
+                return text;
+            }
+        }
+    }
+    return "";
+}
+
+/// Direction of the arc's middle in degrees (0 up, clockwise), from its bright ring pixels;
+/// negative when the ring holds no arc.
+double arcMiddle(const Image& image)
+{
+    double sx = 0;
+    double sy = 0;
+    int count = 0;
+    for (int y = 0; y < image.h; y++)
+    {
+        for (int x = 0; x < image.w; x++)
+        {
+            const double r = ringDistance(x, y);
+            if (r >= 88 && r <= 112 && brightness(image.at(x, y)) > 3 * 200)
+            {
+                const double a = std::atan2(x + 0.5 - 120.0, -(y + 0.5 - 160.0));
+                sx += std::sin(a);
+                sy += std::cos(a);
+                count++;
+            }
+        }
+    }
+    if (count == 0)
+    {
+        return -1;
+    }
+    double degrees = std::atan2(sx, sy) * 180.0 / M_PI;
+    return degrees < 0 ? degrees + 360.0 : degrees;
+}
+
+/// Angle difference b - a brought into (-180, 180].
+double turn(double a, double b)
+{
+    double d = std::fmod(b - a + 540.0, 360.0) - 180.0;
+    return d == -180.0 ? 180.0 : d;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& folder, const std::string& output,
+            int keepFd = -1)
+{
+    const pid_t pid = fork();
+    if (pid == 0)
+    {
+        if (!folder.empty() && chdir(folder.c_str()) != 0)
+        {
+            _exit(126);
+        }
+        const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out >= 0)
+        {
+            dup2(out, 1);
+            dup2(out, 2);
+        }
+        for (int fd = 3; fd < 1024; fd++)
+        {
+            if (fd != keepFd)
+            {
+                close(fd);
+            }
+        }
+        std::vector<char*> argv;
+        for (const std::string& a : args)
+        {
+            argv.push_back(const_cast<char*>(a.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+/// Stops a child we started and collects it; returns its exit status or -1.
+int stop(pid_t pid, int signal = SIGTERM)
+{
+    if (pid <= 0)
+    {
+        return -1;
+    }
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid)
+    {
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    kill(pid, signal);
+    for (int i = 0; i < 200; i++)
+    {
+        if (waitpid(pid, &status, WNOHANG) == pid)
+        {
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        sleepMs(10);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+class SimulatorEndToEndTest : public ::testing::Test
+{
+protected:
+    static pid_t xvfb;
+    static std::string display;
+    static std::string missing;
+
+    static void SetUpTestSuite()
+    {
+        for (const char* tool : {"Xvfb", "xdotool", "xclip"})
+        {
+            if (!onPath(tool))
+            {
+                missing = tool;
+                return;
+            }
+        }
+        // Xvfb picks a free display itself and writes its number to the descriptor we give.
+        int fds[2];
+        ASSERT_EQ(0, pipe(fds));
+        xvfb = spawn(
+            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+            "", "/dev/null", fds[1]);
+        close(fds[1]);
+        char number[32] = {0};
+        ssize_t n = 0;
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        waitFor(
+            [&]
+            {
+                const ssize_t r = read(fds[0], number + n, sizeof(number) - 1 - n);
+                if (r > 0)
+                {
+                    n += r;
+                }
+                return strchr(number, '\n') != nullptr;
+            });
+        close(fds[0]);
+        ASSERT_NE(nullptr, strchr(number, '\n')) << "Xvfb did not start";
+        display = std::string(":") + std::string(number, strchr(number, '\n'));
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        SDL_Init(0);
+    }
+
+    static void TearDownTestSuite() { stop(xvfb); }
+
+    void SetUp() override
+    {
+        if (!missing.empty())
+        {
+            GTEST_SKIP() << missing << " is not installed";
+        }
+        ASSERT_EQ(0, access(SIMULATOR, X_OK)) << SIMULATOR << " is not built";
+        folder = std::string(HMI_BINARY_DIR) + "/tests/e2e_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        ASSERT_EQ(0, system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()));
+        // The simulator talks to the virtual display, not to the offscreen driver of the unit tests.
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        simulator = spawn({SIMULATOR}, folder, folder + "/output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(waitFor([&] { return !findWindow().empty(); })) << "no simulator window";
+        sleepMs(500); // the first frames; SDL may also replace its first window once
+        window = findWindow();
+        xdotool("mousemove 400 300");
+        xdotool("windowfocus --sync " + window);
+    }
+
+    /// The simulator's window: the newest visible window with the application's title.
+    static std::string findWindow()
+    {
+        return capture("xdotool search --onlyvisible --name '^MyApplication' 2>/dev/null | tail -n 1");
+    }
+
+    void TearDown() override
+    {
+        if (simulator > 0)
+        {
+            stop(simulator);
+        }
+    }
+
+    void xdotool(const std::string& arguments)
+    {
+        system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
+    }
+
+    /// A key with modifiers held around it the way a person presses them.
+    void chord(const std::string& modifier, const std::string& key)
+    {
+        xdotool("keydown " + modifier);
+        sleepMs(100);
+        xdotool("key " + key);
+        sleepMs(100);
+        xdotool("keyup " + modifier);
+    }
+
+    std::string title() { return capture("xdotool getwindowname " + findWindow()); }
+
+    std::vector<std::string> screenshots() { return listFolder(folder + "/screenshots"); }
+
+    /// Presses F3 and returns the new screenshot's name, loaded into image; empty when none appeared.
+    std::string screenshot(Image& image)
+    {
+        const std::vector<std::string> before = screenshots();
+        xdotool("key F3");
+        std::string name;
+        waitFor(
+            [&]
+            {
+                for (const std::string& n : screenshots())
+                {
+                    if (std::find(before.begin(), before.end(), n) == before.end())
+                    {
+                        name = n;
+                    }
+                }
+                return !name.empty();
+            },
+            5000);
+        if (!name.empty())
+        {
+            // The file may still be being written.
+            waitFor([&] { return loadBMP(folder + "/screenshots/" + name, image); }, 2000);
+        }
+        return name;
+    }
+
+    std::string folder;
+    std::string window;
+    pid_t simulator = -1;
+};
+
+pid_t SimulatorEndToEndTest::xvfb = -1;
+std::string SimulatorEndToEndTest::display;
+std::string SimulatorEndToEndTest::missing;
+
+std::string localTimeName(time_t t)
+{
+    struct tm local;
+    localtime_r(&t, &local);
+    char text[64];
+    strftime(text, sizeof(text), "img_%Y%m%d_%H%M%S.bmp", &local);
+    return text;
+}
+
+TEST_F(SimulatorEndToEndTest, BootScreenShowsTheLogoAndTheArcOnBlackInAFileNamedFromTheLocalTime)
+{
+    const time_t before = time(0);
+    Image shot;
+    const std::string name = screenshot(shot);
+    const time_t after = time(0);
+    ASSERT_FALSE(name.empty()) << "F3 wrote no screenshot";
+    EXPECT_TRUE(name == localTimeName(before) || name == localTimeName(after)) << name;
+    ASSERT_EQ(240, shot.w);
+    ASSERT_EQ(320, shot.h);
+    EXPECT_EQ("", strayPixel(shot)) << "only the logo and the ring may be lit";
+    int logoLit = 0;
+    for (int y = 146; y < 175; y++)
+    {
+        for (int x = 45; x < 195; x++)
+        {
+            logoLit += shot.at(x, y) != 0;
+        }
+    }
+    EXPECT_GT(logoLit, 300) << "the logo is drawn";
+    EXPECT_GE(arcMiddle(shot), 0) << "the arc is drawn";
+}
+
+TEST_F(SimulatorEndToEndTest, CtrlF3SavesTheNextFiftyFramesOnePerFrame)
+{
+    chord("ctrl", "F3");
+    ASSERT_TRUE(waitFor([&] { return screenshots().size() >= 50; })) << screenshots().size();
+    sleepMs(300);
+    const std::vector<std::string> names = screenshots();
+    EXPECT_EQ(50u, names.size());
+    // Frames follow each other: the arc turns between the first and the last.
+    Image first;
+    Image last;
+    ASSERT_TRUE(loadBMP(folder + "/screenshots/" + names.front(), first));
+    ASSERT_TRUE(loadBMP(folder + "/screenshots/" + names.back(), last));
+    EXPECT_FALSE(first == last);
+}
+
+TEST_F(SimulatorEndToEndTest, F9FreezesTheDisplayAndF10StepsOneFrame)
+{
+    xdotool("key F9");
+    sleepMs(300);
+    EXPECT_NE(std::string::npos, title().find(" (step)")) << title();
+    Image a;
+    Image b;
+    ASSERT_FALSE(screenshot(a).empty());
+    sleepMs(400);
+    ASSERT_FALSE(screenshot(b).empty());
+    EXPECT_TRUE(a == b) << "time passes but the frozen display does not change";
+
+    xdotool("key F10");
+    sleepMs(300);
+    Image c;
+    ASSERT_FALSE(screenshot(c).empty());
+    EXPECT_NEAR(3.0, turn(arcMiddle(b), arcMiddle(c)), 1.0) << "one frame turns the arc by 3 degrees";
+
+    xdotool("key F9");
+    sleepMs(400);
+    Image d;
+    ASSERT_FALSE(screenshot(d).empty());
+    EXPECT_FALSE(c == d) << "running freely again";
+}
+
+TEST_F(SimulatorEndToEndTest, F5RestartsTheArcAtTheTop)
+{
+    sleepMs(500); // let the arc travel away from the top
+    xdotool("key F9");
+    sleepMs(300);
+    xdotool("key F5");
+    sleepMs(400);
+    Image shot;
+    ASSERT_FALSE(screenshot(shot).empty());
+    EXPECT_NEAR(5.0, turn(0.0, arcMiddle(shot)), 1.5) << "the arc spans 0..10 degrees again";
+    EXPECT_EQ("", strayPixel(shot));
+}
+
+TEST_F(SimulatorEndToEndTest, ShiftF3PutsTheDisplayOnTheClipboardAsA24BitBitmap)
+{
+    xdotool("key F9"); // a still display, so the screenshot and the clipboard show one frame
+    sleepMs(300);
+    Image shown;
+    ASSERT_FALSE(screenshot(shown).empty());
+    const size_t files = screenshots().size();
+    chord("shift", "F3");
+    const std::string clip = folder + "/clipboard.bmp";
+    ASSERT_TRUE(waitFor(
+        [&] {
+            return system(
+                       ("xclip -selection clipboard -t image/bmp -o > '" + clip + "' 2>/dev/null").c_str()) ==
+                   0;
+        }))
+        << "no image/bmp on the clipboard";
+    EXPECT_EQ(files, screenshots().size()) << "Shift+F3 saves no file";
+    FILE* f = fopen(clip.c_str(), "rb");
+    ASSERT_NE(nullptr, f);
+    unsigned char header[30] = {0};
+    EXPECT_EQ(30u, fread(header, 1, sizeof(header), f));
+    fclose(f);
+    EXPECT_EQ('B', header[0]);
+    EXPECT_EQ('M', header[1]);
+    EXPECT_EQ(124, header[14]) << "version-5 header";
+    EXPECT_EQ(24, header[28]) << "24 bits per pixel";
+    Image copied;
+    ASSERT_TRUE(loadBMP(clip, copied));
+    EXPECT_TRUE(copied == shown) << "the clipboard holds the display";
+}
+
+TEST_F(SimulatorEndToEndTest, F1AndF2ChangeTheTitle)
+{
+    EXPECT_EQ("MyApplication", title());
+    xdotool("mousemove --window " + window + " 120 160");
+    xdotool("key F1");
+    sleepMs(200);
+    xdotool("mousemove --window " + window + " 121 160");
+    sleepMs(300);
+    const std::string debug = title();
+    EXPECT_EQ(0u, debug.find("MyApplication @121,160=")) << debug;
+    EXPECT_EQ(std::string("MyApplication @121,160=").size() + 8, debug.size())
+        << "colour RR.GG.BB: " << debug;
+    xdotool("key F2");
+    sleepMs(300);
+    EXPECT_NE(std::string::npos, title().find(" (flash)")) << title();
+    xdotool("key F1");
+    xdotool("key F2");
+    sleepMs(300);
+    EXPECT_EQ("MyApplication", title());
+}
+
+// Without a window manager the border leaves no trace a client can read (SDL states it only in
+// hints a window manager defines), so the border flag itself is checked by the unit tests; here
+// F4 must re-create the window in its place and show the display again.
+TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
+{
+    const std::string before = window;
+    const std::string place = capture("xdotool getwindowgeometry " + before + " | grep Position");
+    xdotool("key F4");
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            window = findWindow();
+            return !window.empty() && window != before;
+        }))
+        << "F4 did not re-create the window";
+    sleepMs(300);
+    EXPECT_EQ(place, capture("xdotool getwindowgeometry " + window + " | grep Position"));
+    xdotool("windowfocus --sync " + window);
+    Image shot;
+    ASSERT_FALSE(screenshot(shot).empty());
+    EXPECT_EQ("", strayPixel(shot));
+    EXPECT_GE(arcMiddle(shot), 0);
+}
+
+TEST_F(SimulatorEndToEndTest, EscapeEndsTheProgramNormally)
+{
+    xdotool("key Escape");
+    int status = -1;
+    ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 5000));
+    simulator = -1;
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+}
+} // namespace
