@@ -167,11 +167,11 @@ public:
     virtual bool drawCanvasWidget(const Rect& area) const
     {
         areas.push_back({area.x, area.y, area.width, area.height});
-        return area.height <= maxHeight;
+        return (HAL::DISPLAY_ROTATION == rotate0 ? area.height : area.width) <= maxHeight;
     }
     virtual Rect getMinimalRect() const { return minimal; }
 
-    int maxHeight = 1000;
+    int maxHeight = 1000; ///< Strip size that fits: height, or width on a rotated display.
     Rect minimal = Rect(0, 0, 240, 240);
     mutable std::vector<std::array<int, 4>> areas;
 };
@@ -316,6 +316,61 @@ TEST_F(CanvasTest, CanvasDrawsIntoTheFrameBufferThroughThePainter)
     EXPECT_EQ(0, px(13, 21));
     EXPECT_EQ(0, px(11, 22));
     EXPECT_EQ(hal.locks, hal.unlocks);
+}
+
+/// The display turned by 90 degrees for one test: a 320 x 240 display on the 240 x 320 buffer.
+class Rotated
+{
+public:
+    Rotated() : width(HAL::DISPLAY_WIDTH), height(HAL::DISPLAY_HEIGHT), rotation(HAL::DISPLAY_ROTATION)
+    {
+        HAL::DISPLAY_WIDTH = 320;
+        HAL::DISPLAY_HEIGHT = 240;
+        HAL::DISPLAY_ROTATION = rotate90;
+    }
+    ~Rotated()
+    {
+        HAL::DISPLAY_WIDTH = width;
+        HAL::DISPLAY_HEIGHT = height;
+        HAL::DISPLAY_ROTATION = rotation;
+    }
+
+private:
+    uint16 width, height;
+    DisplayRotation rotation;
+};
+
+TEST_F(CanvasTest, RotatedDisplayPaintsTheTurnedFrameBufferPixels)
+{
+    Rotated rotated;
+    PainterRGB565 red(Color::getColorFromRGB(255, 0, 0));
+    Canvas canvas(&red, Rect(20, 10, 50, 30), Rect(0, 0, 50, 30), 255);
+    canvas.moveTo(q5(3), q5(4)); // display pixels (23, 14) and (24, 14)
+    canvas.lineTo(q5(5), q5(4));
+    canvas.lineTo(q5(5), q5(5));
+    canvas.lineTo(q5(3), q5(5));
+    EXPECT_TRUE(canvas.render());
+    int painted = 0;
+    for (uint16 p : hal.buffer0)
+    {
+        painted += p != 0;
+    }
+    EXPECT_EQ(2, painted);
+    // Display (x, y) is frame-buffer (y, 319 - x).
+    EXPECT_EQ(0xF800, px(14, 319 - 23));
+    EXPECT_EQ(0xF800, px(14, 319 - 24));
+}
+
+TEST_F(CanvasWidgetTest, RotatedDisplaySplitsAlongX)
+{
+    Rotated rotated;
+    widget.maxHeight = 50;
+    widget.minimal = Rect(0, 0, 120, 40);
+    widget.draw(Rect(0, 0, 240, 240));
+    const std::vector<std::array<int, 4>> expected = {
+        {0, 0, 120, 40}, {0, 0, 60, 40}, {0, 0, 30, 40}, {30, 0, 30, 40}, {60, 0, 30, 40}, {90, 0, 30, 40},
+    };
+    EXPECT_EQ(expected, widget.areas);
 }
 
 TEST_F(CanvasTest, ProgrammingErrorsAreReported)
