@@ -82,10 +82,10 @@ public:
     virtual Rect getMinimalRect() const;
 
     /// Bounding box of the arc start..end with one pixel of margin, widget-relative.
-    Rect getMinimalRect(CWRUtil::Q5 arcStart, CWRUtil::Q5 arcEnd) const;
+    Rect getMinimalRect(CWRUtil::Q5 start, CWRUtil::Q5 end) const;
 
     /// Widens xMin..xMax, yMin..yMax (not reset) to hold the arc start..end.
-    void calculateMinimalRect(CWRUtil::Q5 arcStart, CWRUtil::Q5 arcEnd, CWRUtil::Q5& xMin, CWRUtil::Q5& xMax,
+    void calculateMinimalRect(CWRUtil::Q5 start, CWRUtil::Q5 end, CWRUtil::Q5& xMin, CWRUtil::Q5& xMax,
                               CWRUtil::Q5& yMin, CWRUtil::Q5& yMax) const;
 
     /// What changes when the start moves to startAngle (the end to endAngle), the arc's stored
