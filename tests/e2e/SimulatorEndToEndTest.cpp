@@ -567,6 +567,44 @@ TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
     EXPECT_GE(arcMiddle(shot), 0);
 }
 
+TEST_F(SimulatorEndToEndTest, KeysActWhenReleased)
+{
+    xdotool("keydown F3");
+    sleepMs(700); // long enough for the keyboard to repeat
+    EXPECT_TRUE(screenshots().empty()) << "nothing happens while F3 is held";
+    xdotool("keyup F3");
+    EXPECT_TRUE(waitFor([&] { return screenshots().size() == 1; }, 3000));
+    sleepMs(300);
+    EXPECT_EQ(1u, screenshots().size());
+}
+
+TEST_F(SimulatorEndToEndTest, RightButtonDragMovesTheWindow)
+{
+    int x0 = 0;
+    int y0 = 0;
+    sscanf(capture("xdotool getwindowgeometry " + window + " | grep Position").c_str(), " Position: %d,%d",
+           &x0, &y0);
+    xdotool("mousemove --window " + window + " 100 100");
+    xdotool("mousedown 3");
+    sleepMs(100);
+    xdotool("mousemove_relative -- 40 30");
+    sleepMs(100);
+    xdotool("mousemove_relative -- 20 10");
+    sleepMs(100);
+    xdotool("mouseup 3");
+    int x1 = 0;
+    int y1 = 0;
+    EXPECT_TRUE(waitFor(
+        [&]
+        {
+            sscanf(capture("xdotool getwindowgeometry " + window + " | grep Position").c_str(),
+                   " Position: %d,%d", &x1, &y1);
+            return x1 == x0 + 60 && y1 == y0 + 40;
+        },
+        3000))
+        << x0 << "," << y0 << " -> " << x1 << "," << y1;
+}
+
 TEST_F(SimulatorEndToEndTest, EscapeEndsTheProgramNormally)
 {
     xdotool("key Escape");

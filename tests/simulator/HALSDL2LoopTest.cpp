@@ -159,6 +159,15 @@ TEST_F(HALSDL2LoopTest, SingleSteppingRunsExactlyTheAllowedFramesAndDropsPausedT
     }
 }
 
+TEST_F(HALSDL2LoopTest, IntervalWithoutLengthIsAProgrammingError)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    for (float ms : {0.0f, -16.0f})
+    {
+        EXPECT_DEATH(hal.setVsyncInterval(ms), "ms > 0.0f && \"Vsync interval must be positive\"") << ms;
+    }
+}
+
 TEST_F(HALSDL2LoopTest, SteppingKeysAllowFramesOnlyWhileSingleStepping)
 {
     hal.handleEvent(keyRelease(SDLK_F10));

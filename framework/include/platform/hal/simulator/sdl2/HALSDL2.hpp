@@ -80,8 +80,11 @@ public:
     /** Saves the window under a name made from the local time. */
     void saveScreenshot();
 
+    /** Vertical-sync interval in milliseconds; the main loop raises one sync per elapsed interval. */
     void setVsyncInterval(float ms)
     {
+        // A zero or negative interval would make the main loop count syncs forever.
+        HMI_ASSERT(ms > 0.0f && "Vsync interval must be positive");
         msBetweenTicks = ms;
         msPassed = 0.0f;
     }
