@@ -467,7 +467,8 @@ protected:
     void SetUp() override
     {
         HALSDL2WindowTest::SetUp();
-        folder = std::string(HMI_BINARY_DIR) + "/tests/simulator_skin";
+        folder = std::string(HMI_BINARY_DIR) + "/tests/simulator_skin_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name();
         mkdir(folder.c_str(), 0755);
         hal.setProgramPath((folder + "/app").c_str());
     }
