@@ -60,6 +60,7 @@ TEST(CWRUtilQ5, ConversionsAndTruncation)
     EXPECT_EQ(63, CWRUtil::toQ5<float>(1.99f).v);
     EXPECT_EQ(-1, CWRUtil::toQ5<float>(-0.04f).v);
     EXPECT_EQ(-320, CWRUtil::toQ5<int>(-10).v);
+    EXPECT_EQ(-96, CWRUtil::toQ5<short>(-3).v);
     EXPECT_EQ(-1, Q5(-33).to<int>());
     EXPECT_EQ(0, Q5(-31).to<int>());
     EXPECT_EQ(1, Q5(0x10020).to<short>()); // only the low 16 bits count

@@ -151,8 +151,12 @@ public:
         int32 v; ///< Raw value, 1/32768 units.
     };
 
-    /// n whole units (pixels or degrees) as Q5, exact; a float is truncated toward zero.
-    template <class T> static Q5 toQ5(T value);
+    /// value whole units (pixels or degrees) as Q5: exact for integers, truncated toward zero
+    /// for a float.
+    template <class T> static Q5 toQ5(T value)
+    {
+        return Q5(static_cast<int32>(static_cast<uint32>(static_cast<int32>(value)) << 5));
+    }
 
     static Q15 sine(int degrees);
     static Q15 sine(Q5 degrees);
@@ -168,11 +172,6 @@ template <> inline int CWRUtil::Q5::to<int>() const
 template <> inline short CWRUtil::Q5::to<short>() const
 {
     return static_cast<short>(static_cast<int16>(v) / 32);
-}
-
-template <> inline CWRUtil::Q5 CWRUtil::toQ5<int>(int value)
-{
-    return Q5(static_cast<int32>(static_cast<uint32>(value) << 5));
 }
 
 template <> inline CWRUtil::Q5 CWRUtil::toQ5<float>(float value)
