@@ -22,6 +22,8 @@ void LCD::drawTextureMapQuad(const DrawingSurface& dest, const Point3D* vertices
                              const Rect& dirtyAreaAbsolute, uint16_t renderVariant, uint8_t alpha,
                              uint16_t subDivisionSize)
 {
+    // While no triangle gets past the painter selection, the second triangle (vertices 0, 2
+    // and 3) would repeat the first one's selection exactly; it is drawn with the painters.
     drawTextureMapTriangle(dest, vertices, texture, absoluteRect, dirtyAreaAbsolute, renderVariant, alpha,
                            subDivisionSize);
 }
