@@ -392,6 +392,8 @@ TEST_F(LCD16bppBlit, CapabilityMaskRoutesToTheHalExactlyWhenItAllows)
          [&] { lcd.blitCopy(RGB565_PIXELS, SOURCE, PART, 128, false); }, BLIT_OP_COPY_WITH_ALPHA},
         {"argb opaque", BLIT_OP_COPY_ARGB8888 | BLIT_OP_COPY_ARGB8888_WITH_ALPHA,
          [&] { lcd.blitCopyARGB8888(ARGB_PIXELS, SOURCE, PART, 255); }, BLIT_OP_COPY_ARGB8888_WITH_ALPHA},
+        {"argb opaque, opaque cap only", BLIT_OP_COPY_ARGB8888,
+         [&] { lcd.blitCopyARGB8888(ARGB_PIXELS, SOURCE, PART, 255); }, 0},
         {"argb alpha, opaque cap only", BLIT_OP_COPY_ARGB8888,
          [&] { lcd.blitCopyARGB8888(ARGB_PIXELS, SOURCE, PART, 100); }, 0},
         {"argb alpha", BLIT_OP_COPY_ARGB8888_WITH_ALPHA,

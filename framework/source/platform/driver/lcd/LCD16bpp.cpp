@@ -399,8 +399,10 @@ void LCD16bpp::blitCopyARGB8888(const uint32_t* sourceData, const Rect& source, 
     const BlitArea area = setUpBlit(source, blitRect);
     HAL* const hal = HAL::getInstance();
     const uint32_t caps = hal->getBlitCaps();
-    if ((alpha == 255 && hasCap(caps, BLIT_OP_COPY_ARGB8888)) ||
-        (alpha < 255 && hasCap(caps, BLIT_OP_COPY_ARGB8888_WITH_ALPHA)))
+    // The HAL queues every ARGB8888 copy as the kind with alpha, so an engine must offer that
+    // kind too; one that offers only opaque ARGB8888 copies is drawn for in software.
+    if (hasCap(caps, BLIT_OP_COPY_ARGB8888_WITH_ALPHA) &&
+        (alpha < 255 || hasCap(caps, BLIT_OP_COPY_ARGB8888)))
     {
         hal->blitCopyARGB8888(reinterpret_cast<const uint16_t*>(sourceData + area.offset), area.part.x,
                               area.part.y, area.part.width, area.part.height, area.source.width, alpha,
