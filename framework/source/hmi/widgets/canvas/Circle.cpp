@@ -362,16 +362,17 @@ Rect Circle::getMinimalRectForUpdatedEndAngle(const Q5& endAngle) const
 bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
 {
     // Quick rejection of areas inside the hole or outside the outer circle, in whole pixels.
+    // Squares are formed in 64 bits: a 16-bit distance squared does not fit in 32.
     const int cx = centerX.to<short>();
     const int cy = centerY.to<short>();
-    int outer;
+    int64 outer;
     if (lineWidth.v != 0)
     {
-        const int dx = std::max(abs(cx - invalidatedArea.x), abs(cx - invalidatedArea.right())) + 1;
-        const int dy = std::max(abs(cy - invalidatedArea.y), abs(cy - invalidatedArea.bottom())) + 1;
+        const int64 dx = std::max(abs(cx - invalidatedArea.x), abs(cx - invalidatedArea.right())) + 1;
+        const int64 dy = std::max(abs(cy - invalidatedArea.y), abs(cy - invalidatedArea.bottom())) + 1;
         const Q5 innerRadius = radius - lineWidth / 2;
         // The inner polygon's edges are at least this far from the centre.
-        const int hole = (innerRadius * CWRUtil::cosine((precision + 1) / 2)).to<int>();
+        const int64 hole = (innerRadius * CWRUtil::cosine((precision + 1) / 2)).to<int>();
         if (innerRadius.v > 0 && dx * dx + dy * dy < hole * hole)
         {
             return true;
@@ -382,8 +383,8 @@ bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
     {
         outer = radius.to<int>() + 1;
     }
-    const int nx = cx - std::max<int>(invalidatedArea.x, std::min<int>(invalidatedArea.right(), cx));
-    const int ny = cy - std::max<int>(invalidatedArea.y, std::min<int>(invalidatedArea.bottom(), cy));
+    const int64 nx = cx - std::max<int>(invalidatedArea.x, std::min<int>(invalidatedArea.right(), cx));
+    const int64 ny = cy - std::max<int>(invalidatedArea.y, std::min<int>(invalidatedArea.bottom(), cy));
     if (nx * nx + ny * ny > outer * outer)
     {
         return true;
