@@ -452,13 +452,17 @@ TEST_F(HALSDL2WindowTest, AlphaCheckTellsOpaqueHoledAndSoftSkinsApart)
         EXPECT_EQ(c.semi, semi) << int(c.hole) << "/" << int(c.edge);
         SDL_FreeSurface(s);
     }
-    SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 24, SDL_PIXELFORMAT_RGB24);
-    bool opaque = false;
-    bool semi = true;
-    hal.alphaChannelCheck(rgb, opaque, semi);
-    EXPECT_TRUE(opaque);
-    EXPECT_FALSE(semi);
-    SDL_FreeSurface(rgb);
+    // Images without an alpha channel are opaque, whatever their pixels hold.
+    for (Uint32 format : {SDL_PIXELFORMAT_RGB24, SDL_PIXELFORMAT_RGB888})
+    {
+        SDL_Surface* rgb = SDL_CreateRGBSurfaceWithFormat(0, 4, 4, 32, format);
+        bool opaque = false;
+        bool semi = true;
+        hal.alphaChannelCheck(rgb, opaque, semi);
+        EXPECT_TRUE(opaque) << SDL_GetPixelFormatName(format);
+        EXPECT_FALSE(semi) << SDL_GetPixelFormatName(format);
+        SDL_FreeSurface(rgb);
+    }
 }
 
 class HALSDL2SkinTest : public HALSDL2WindowTest

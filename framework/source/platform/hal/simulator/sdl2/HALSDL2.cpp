@@ -437,8 +437,9 @@ void HALSDL2::alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasS
     {
         return;
     }
+    // A 32-bit image without an alpha channel (XRGB) is opaque, not fully transparent.
     const Uint32 alphaMask = surface->format->Amask;
-    if (SDL_LockSurface(surface) != 0)
+    if (alphaMask == 0 || SDL_LockSurface(surface) != 0)
     {
         return;
     }
