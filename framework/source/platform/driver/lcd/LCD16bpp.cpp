@@ -21,6 +21,10 @@
 // Cheap cases come first everywhere: alpha 0 draws nothing, opaque RGB565 lines are block
 // copies, opaque fills store two pixels per 32-bit word, and bitmaps with a solid rectangle
 // send their opaque interior through the plain copy so that only the border bands blend.
+//
+// Contract on rectangles: the blitters and fillBuffer trust theirs (the part lies inside the
+// bitmap and on the display); drawPartialBitmap, fillRect and the frame-buffer copies, which
+// widgets and the application call, clip first.
 
 #include <platform/driver/lcd/LCD16bpp.hpp>
 
