@@ -305,6 +305,11 @@ struct PartialCase
     bool missed;
 };
 
+void PrintTo(const PartialCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PartialBufferTest : public ::testing::TestWithParam<PartialCase>
 {
 };
@@ -393,6 +398,11 @@ struct BlockCase
     uint16 allocatorLines;
 };
 
+void PrintTo(const BlockCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class PartialFrameBufferTest : public ::testing::TestWithParam<BlockCase>
 {
 };
@@ -457,6 +467,11 @@ struct LineUpCase
     std::vector<Rect> areas;
     std::vector<Rect> blocks;
 };
+
+void PrintTo(const LineUpCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class BlockLineUpTest : public ::testing::TestWithParam<LineUpCase>
 {

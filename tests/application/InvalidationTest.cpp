@@ -49,6 +49,11 @@ struct Shape
     int sequences;
 };
 
+void PrintTo(const Shape& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class InvalidationProperty : public ::testing::TestWithParam<Shape>
 {
 };
@@ -157,6 +162,11 @@ struct Sequence
     std::vector<Rect> invalidated;
     std::vector<Rect> expected;
 };
+
+void PrintTo(const Sequence& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class InvalidationCase : public ::testing::TestWithParam<Sequence>
 {

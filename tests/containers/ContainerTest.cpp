@@ -155,6 +155,11 @@ struct AddDeathCase
     const char* message;
 };
 
+void PrintTo(const AddDeathCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const AddDeathCase addDeaths[] = {
     {"self",
      []
@@ -272,6 +277,11 @@ struct NearCase
     int expected; // index into the leaves, -1 for none
     int16 adjustX, adjustY;
 };
+
+void PrintTo(const NearCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FingerSearchTest : public ::testing::TestWithParam<NearCase>
 {
