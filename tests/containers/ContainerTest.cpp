@@ -1,6 +1,6 @@
 #include <containers/UiTestEnvironment.hpp>
 #include <gtest/gtest.h>
-#include <hmi/DrawableCallback.hpp>
+#include <hmi/Callback.hpp>
 #include <hmi/containers/Container.hpp>
 
 using namespace hmi;

@@ -8,6 +8,7 @@
 // radius 100 and line width 10 around (120, 160), 0 degrees pointing up, turning clockwise.
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <chrono>
@@ -615,3 +616,54 @@ TEST_F(SimulatorEndToEndTest, EscapeEndsTheProgramNormally)
     EXPECT_EQ(0, WEXITSTATUS(status));
 }
 } // namespace
+
+// A skin image next to the executable frames the display: the window takes the skin's size with
+// the display in its middle, and F4 turns the skin off and on.
+TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
+{
+    stop(simulator);
+    simulator = -1;
+    const std::string bin = folder + "/bin";
+    ASSERT_EQ(0, system(("mkdir -p '" + bin + "' && cp '" + SIMULATOR + "' '" + bin + "/'").c_str()));
+    SDL_Surface* skin = SDL_CreateRGBSurfaceWithFormat(0, 300, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(nullptr, skin);
+    SDL_FillRect(skin, nullptr, 0xFF808080);
+    ASSERT_EQ(0, IMG_SavePNG(skin, (bin + "/portrait.png").c_str()));
+    SDL_FreeSurface(skin);
+
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    simulator = spawn({bin + "/norvax_simulator"}, folder, folder + "/output.txt");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(waitFor([&] { return !findWindow().empty(); })) << "no simulator window";
+    sleepMs(500);
+    window = findWindow();
+    xdotool("windowfocus --sync " + window);
+    EXPECT_NE(std::string::npos, capture("xdotool getwindowgeometry " + window).find("Geometry: 300x400"));
+
+    Image shot;
+    ASSERT_FALSE(screenshot(shot).empty());
+    ASSERT_EQ(300, shot.w);
+    ASSERT_EQ(400, shot.h);
+    EXPECT_EQ(0x808080u, shot.at(5, 5)) << "the skin around the display";
+    EXPECT_EQ(0u, shot.at(30 + 2, 40 + 2)) << "the black display at (30, 40)";
+    int logoLit = 0;
+    for (int y = 146; y < 175; y++)
+    {
+        for (int x = 45; x < 195; x++)
+        {
+            logoLit += shot.at(30 + x, 40 + y) != 0;
+        }
+    }
+    EXPECT_GT(logoLit, 300) << "the logo inside the skin";
+
+    const std::string skinned = window;
+    xdotool("key F4");
+    ASSERT_TRUE(waitFor(
+        [&]
+        {
+            window = findWindow();
+            return !window.empty() && window != skinned;
+        }));
+    sleepMs(300);
+    EXPECT_NE(std::string::npos, capture("xdotool getwindowgeometry " + window).find("Geometry: 240x320"));
+}

@@ -38,6 +38,35 @@ protected:
     dest_type* pobject;
     MemberFunction pmemfun;
 };
+/// The one-argument form for an argument passed by reference, as Container::forEachChild
+/// hands each child over (GenericCallback<Drawable&>). A reference type never matches the
+/// void of the no-argument form.
+template <class T1> class GenericCallback<T1&, void, void>
+{
+public:
+    virtual ~GenericCallback() {}
+    virtual void execute(T1& value) = 0;
+    virtual bool isValid() const = 0;
+};
+
+/// Binds an object and a member function taking one reference argument.
+template <class dest_type, class T1>
+class Callback<dest_type, T1&, void, void> : public GenericCallback<T1&, void, void>
+{
+public:
+    typedef void (dest_type::*MemberFunction)(T1&);
+
+    Callback() : pobject(nullptr), pmemfun(nullptr) {}
+    Callback(dest_type* object, MemberFunction memfun) : pobject(object), pmemfun(memfun) {}
+
+    virtual void execute(T1& value) { (pobject->*pmemfun)(value); }
+    virtual bool isValid() const { return pobject != nullptr && pmemfun != nullptr; }
+
+protected:
+    dest_type* pobject;
+    MemberFunction pmemfun;
+};
+
 } // namespace hmi
 
 #endif

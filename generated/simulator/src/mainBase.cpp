@@ -4,10 +4,30 @@
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 
+#include <SDL2/SDL_image.h>
+
 namespace
 {
 hmi::LCD16bpp lcd;
+
+// A skin image next to the executable frames the display, which sits in the middle of the
+// image. A missing file is no error: the plain window is used, without a message.
+void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, const char* fileName,
+                       int displayWidth, int displayHeight)
+{
+    char path[320];
+    hal.localFileName(path, sizeof(path), fileName);
+    SDL_Surface* image = IMG_Load(path);
+    if (!image)
+    {
+        return;
+    }
+    const int x = image->w > displayWidth ? (image->w - displayWidth) / 2 : 0;
+    const int y = image->h > displayHeight ? (image->h - displayHeight) / 2 : 0;
+    SDL_FreeSurface(image);
+    hal.loadSkin(orientation, x, y);
 }
+} // namespace
 
 hmi::LCD& setupLCD()
 {
@@ -24,4 +44,12 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
 
     const bool sdl_init_result = simulatorHAL.sdl_init(argc, argv);
     HMI_ASSERT(sdl_init_result && "Error during SDL initialization");
+
+    // The display is the narrow side up in portrait and the wide side up in landscape.
+    const int shortSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_WIDTH
+                                                                             : hmi::HAL::DISPLAY_HEIGHT;
+    const int longSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_HEIGHT
+                                                                            : hmi::HAL::DISPLAY_WIDTH;
+    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png", shortSide, longSide);
+    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png", longSide, shortSide);
 }

@@ -1,7 +1,7 @@
 #ifndef HMI_CONTAINERS_CONTAINER_HPP
 #define HMI_CONTAINERS_CONTAINER_HPP
 
-#include <hmi/DrawableCallback.hpp>
+#include <hmi/Callback.hpp>
 #include <hmi/Drawable.hpp>
 
 namespace hmi

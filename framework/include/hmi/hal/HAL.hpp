@@ -97,7 +97,7 @@ public:
     virtual void initialize();
     virtual void taskEntry();
     virtual void flushFrameBuffer() { clientDirty = true; }
-    virtual void flushFrameBuffer(const Rect&) { flushFrameBuffer(); }
+    virtual void flushFrameBuffer(const Rect&) { clientDirty = true; }
     virtual void allowDMATransfers();
     virtual void flushDMA();
     virtual void submitGPU2D() {}

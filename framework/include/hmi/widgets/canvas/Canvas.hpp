@@ -33,6 +33,16 @@ public:
     /// lineTo with whole-unit coordinates (pixels), converted with CWRUtil::toQ5.
     template <class T> void lineTo(T x, T y) { lineTo(CWRUtil::toQ5<T>(x), CWRUtil::toQ5<T>(y)); }
 
+    /// Flattens the quadratic curve from (x1, y1) through the control point (x2, y2) to (x3, y3)
+    /// into lineTo calls (pixels, widget-relative), by recursive halving; call with level 0. The
+    /// end point itself is not drawn: the caller ends the curve with lineTo(x3, y3).
+    void recursiveQuadraticBezier(float x1, float y1, float x2, float y2, float x3, float y3, unsigned level);
+
+    /// The same for the cubic curve from (x1, y1) with control points (x2, y2) and (x3, y3) to
+    /// (x4, y4).
+    void recursiveCubicBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4, float y4,
+                              unsigned level);
+
     /// Closes the open sub-path. False when the outline has become too complex.
     bool close();
 

@@ -18,6 +18,8 @@
 #include <hmi/lcd/LCD.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 
+#include <cmath>
+
 namespace hmi
 {
 Canvas::Canvas(const AbstractPainter* const painter_, const Rect& canvasAreaAbs,
@@ -209,4 +211,126 @@ bool Canvas::render(uint8_t customAlpha)
     HAL::getInstance()->unlockFrameBuffer();
     return result;
 }
+// ---------------------------------------------------------------------------------------------
+// Curves, flattened by de Casteljau halving. A piece is drawn as one segment to its midpoint once
+// it is flat enough: its control points lie within half a pixel of the chord (the distance
+// measures below are that distance times the chord length, hence the comparison with a quarter
+// of the squared chord) and its direction turns by less than a tenth of a radian. Collinear
+// pieces stop when the curve's midpoint is within half a pixel of the chord's. At most nine
+// levels are used.
+
+namespace
+{
+const float COLLINEAR = 1e-10f;
+const float MAX_TURN = 0.1f; // radians
+const unsigned MAX_LEVEL = 8;
+
+/// The turn between direction (ax, ay) and direction (bx, by), folded into 0..pi.
+float turnAngle(float ax, float ay, float bx, float by)
+{
+    float da = std::fabs(std::atan2(by, bx) - std::atan2(ay, ax));
+    if (da >= PI)
+    {
+        da = 2 * PI - da;
+    }
+    return da;
+}
+
+float squaredDistance(float x1, float y1, float x2, float y2)
+{
+    return (x2 - x1) * (x2 - x1) + (y2 - y1) * (y2 - y1);
+}
+} // namespace
+
+void Canvas::recursiveQuadraticBezier(float x1, float y1, float x2, float y2, float x3, float y3,
+                                      unsigned level)
+{
+    if (level > MAX_LEVEL)
+    {
+        return;
+    }
+    const float x12 = (x1 + x2) / 2, y12 = (y1 + y2) / 2;
+    const float x23 = (x2 + x3) / 2, y23 = (y2 + y3) / 2;
+    const float x123 = (x12 + x23) / 2, y123 = (y12 + y23) / 2;
+
+    const float d = std::fabs((x2 - x3) * (y3 - y1) - (y2 - y3) * (x3 - x1));
+    if (d > COLLINEAR)
+    {
+        if (d * d <= 0.25f * squaredDistance(x1, y1, x3, y3) &&
+            turnAngle(x2 - x1, y2 - y1, x3 - x2, y3 - y2) < MAX_TURN)
+        {
+            lineTo(x123, y123);
+            return;
+        }
+    }
+    else if (squaredDistance((x1 + x3) / 2, (y1 + y3) / 2, x123, y123) <= 0.25f)
+    {
+        lineTo(x123, y123);
+        return;
+    }
+    recursiveQuadraticBezier(x1, y1, x12, y12, x123, y123, level + 1);
+    recursiveQuadraticBezier(x123, y123, x23, y23, x3, y3, level + 1);
+}
+
+void Canvas::recursiveCubicBezier(float x1, float y1, float x2, float y2, float x3, float y3, float x4,
+                                  float y4, unsigned level)
+{
+    if (level > MAX_LEVEL)
+    {
+        return;
+    }
+    const float x12 = (x1 + x2) / 2, y12 = (y1 + y2) / 2;
+    const float x23 = (x2 + x3) / 2, y23 = (y2 + y3) / 2;
+    const float x34 = (x3 + x4) / 2, y34 = (y3 + y4) / 2;
+    const float x123 = (x12 + x23) / 2, y123 = (y12 + y23) / 2;
+    const float x234 = (x23 + x34) / 2, y234 = (y23 + y34) / 2;
+    const float x1234 = (x123 + x234) / 2, y1234 = (y123 + y234) / 2;
+
+    if (level > 0)
+    {
+        const float dx = x4 - x1, dy = y4 - y1;
+        const float chord2 = dx * dx + dy * dy;
+        const float d2 = std::fabs((x2 - x4) * dy - (y2 - y4) * dx);
+        const float d3 = std::fabs((x3 - x4) * dy - (y3 - y4) * dx);
+        const bool curved2 = d2 > COLLINEAR;
+        const bool curved3 = d3 > COLLINEAR;
+        if (curved2 && curved3)
+        {
+            if ((d2 + d3) * (d2 + d3) <= 0.25f * chord2 &&
+                turnAngle(x2 - x1, y2 - y1, x3 - x2, y3 - y2) +
+                        turnAngle(x3 - x2, y3 - y2, x4 - x3, y4 - y3) <
+                    MAX_TURN)
+            {
+                lineTo(x1234, y1234);
+                return;
+            }
+        }
+        else if (curved2)
+        {
+            if (d2 * d2 <= 0.25f * chord2 && turnAngle(x2 - x1, y2 - y1, x3 - x2, y3 - y2) < MAX_TURN)
+            {
+                lineTo(x2, y2);
+                lineTo(x3, y3);
+                return;
+            }
+        }
+        else if (curved3)
+        {
+            if (d3 * d3 <= 0.25f * chord2 && turnAngle(x3 - x2, y3 - y2, x4 - x3, y4 - y3) < MAX_TURN)
+            {
+                lineTo(x2, y2);
+                lineTo(x3, y3);
+                return;
+            }
+        }
+        else if (squaredDistance((x1 + x4) / 2, (y1 + y4) / 2, x1234, y1234) <= 0.25f)
+        {
+            lineTo(x1234, y1234);
+            return;
+        }
+    }
+    recursiveCubicBezier(x1, y1, x12, y12, x123, y123, x1234, y1234, level + 1);
+    recursiveCubicBezier(x1234, y1234, x234, y234, x34, y34, x4, y4, level + 1);
+}
+
 } // namespace hmi
