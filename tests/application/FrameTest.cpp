@@ -182,7 +182,7 @@ TEST_F(FrameTest, SwitchScreenTearsDownClearsTimersAndDrawsAtOnce)
 TEST(FrameDeathTest, SwitchToNullScreenFails)
 {
     UiEnvironment<> env;
-    EXPECT_DEATH(env.app->switchScreen(nullptr), literalRegex("Assertion failed: newScreen,"));
+    EXPECT_DEATH(env.app->switchScreen(nullptr), literally("Assertion failed: newScreen,"));
 }
 
 } // namespace

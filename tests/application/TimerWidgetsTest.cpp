@@ -156,7 +156,7 @@ TEST_F(TimerWidgetsTest, ThirtyThirdWidgetFails)
     {
         timers.add(&widgets[i]);
     }
-    EXPECT_DEATH(timers.add(&widgets[32]), literalRegex("widgets.size() < MAX_TIMER_WIDGETS"));
+    EXPECT_DEATH(timers.add(&widgets[32]), literally("widgets.size() < MAX_TIMER_WIDGETS"));
 }
 
 TEST_F(TimerWidgetsTest, TwoHundredFiftySixthRegistrationFails)
@@ -167,7 +167,7 @@ TEST_F(TimerWidgetsTest, TwoHundredFiftySixthRegistrationFails)
     }
     EXPECT_EQ(timers.getCounter(&widgets[0]), 255);
     EXPECT_DEATH(timers.add(&widgets[0]),
-                 literalRegex("counters[i] < 255 && \"TimerWidget registered too many times\""));
+                 literally("counters[i] < 255 && \"TimerWidget registered too many times\""));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // Test access to the class-wide bitmap state: tests register tables of their own, and lay
 // out a cache table and dynamic bitmap slots by hand to see the lookups follow them.
 
+#include <support/DeathText.hpp>
 #include <hmi/Bitmap.hpp>
 
 #include <string>
@@ -33,20 +34,7 @@ public:
     }
 };
 
-/// A regular expression matching `text` literally, for death-test messages.
-inline std::string literally(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
+using test::literally;
 
 } // namespace hmi
 

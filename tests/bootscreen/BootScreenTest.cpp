@@ -24,7 +24,9 @@
 #include <cstring>
 #include <vector>
 
-#include "../mvp/DeathText.hpp"
+#include <support/DeathText.hpp>
+
+using hmi::test::literally;
 
 using namespace hmi;
 
@@ -358,5 +360,5 @@ TEST(SimulatorSetupTest, SetsTheFrameIntervalAndTitleThenOpensTheWindow)
 
 TEST(SimulatorSetupDeathTest, FailedSdlInitialisationStopsTheProgram)
 {
-    EXPECT_DEATH(setUpWindowless(false), literal("sdl_init_result && \"Error during SDL initialization\""));
+    EXPECT_DEATH(setUpWindowless(false), literally("sdl_init_result && \"Error during SDL initialization\""));
 }

@@ -207,7 +207,7 @@ class ContainerAddDeathTest : public ::testing::TestWithParam<AddDeathCase>
 
 TEST_P(ContainerAddDeathTest, FailsWithMessage)
 {
-    EXPECT_DEATH(GetParam().run(), literalRegex(GetParam().message));
+    EXPECT_DEATH(GetParam().run(), literally(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Container, ContainerAddDeathTest, ::testing::ValuesIn(addDeaths),

@@ -8,6 +8,7 @@
 // order-dependent way, so a final frame buffer also shows whether things were drawn in the
 // right order.
 
+#include <support/DeathText.hpp>
 #include <hmi/Application.hpp>
 #include <hmi/Screen.hpp>
 #include <hmi/lcd/LCD.hpp>
@@ -156,20 +157,6 @@ public:
     int ticks = 0;
 };
 
-// A regular expression matching `text` literally, for death-test messages.
-inline std::string literalRegex(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 } // namespace test
 } // namespace hmi

@@ -5,6 +5,7 @@
 // chooses (it records every queued operation), counters for locking and block copies, and an
 // independent per-channel model of the driver's blending to compare pixels against.
 
+#include <support/DeathText.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -58,21 +59,6 @@ public:
     }
 };
 
-/// A death-test pattern that matches text exactly as written (assertion texts hold regex
-/// metacharacters such as parentheses and stars).
-inline std::string literally(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 // Reference model, channel by channel. 5- and 6-bit channels of a pixel.
 inline int red5(uint16_t c)

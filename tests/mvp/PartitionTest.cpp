@@ -2,12 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include "DeathText.hpp"
+#include <support/DeathText.hpp>
 
 #include <cstdint>
 #include <string>
 
 using namespace hmi;
+using hmi::test::literally;
 
 namespace
 {
@@ -162,6 +163,6 @@ TEST(PartitionDeathTest, MisuseStopsWithTheAssertionText)
                 TwoBlocks partition;
                 c.misuse(partition);
             },
-            literal(c.text));
+            literally(c.text));
     }
 }

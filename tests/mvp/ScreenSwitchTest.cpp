@@ -14,12 +14,13 @@
 
 #include <gtest/gtest.h>
 
-#include "DeathText.hpp"
+#include <support/DeathText.hpp>
 
 #include <string>
 #include <vector>
 
 using namespace hmi;
+using hmi::test::literally;
 
 namespace
 {
@@ -407,6 +408,6 @@ TEST(ScreenSwitchDeathTest, TypeTooLargeForItsPartitionStopsTheSwitch)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.text);
-        EXPECT_DEATH(c.doSwitch(), literal(c.text));
+        EXPECT_DEATH(c.doSwitch(), literally(c.text));
     }
 }

@@ -5,6 +5,7 @@
 // driver (whose reported format a test may change), a HAL that counts frame-buffer locks, and a
 // registered cell buffer of a chosen size.
 
+#include <support/DeathText.hpp>
 #include <gtest/gtest.h>
 
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
@@ -80,20 +81,6 @@ protected:
     std::vector<uint64_t> cells;
 };
 
-/// A death-test pattern matching text exactly as written.
-inline std::string literally(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 } // namespace test
 } // namespace hmi
 
