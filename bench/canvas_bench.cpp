@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.hpp"
+
 #include <hmi/Color.hpp>
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
@@ -23,47 +25,6 @@ using namespace hmi;
 
 const uint16 WIDTH = 240;
 const uint16 HEIGHT = 320;
-
-class NoTouch : public TouchController
-{
-public:
-    virtual void init() {}
-    virtual bool sampleTouch(int32&, int32&) { return false; }
-};
-
-class MemoryHAL : public HAL
-{
-public:
-    MemoryHAL(DMA_Interface& dma, LCD& display, TouchController& tc)
-        : HAL(dma, display, tc, WIDTH, HEIGHT), buffer(WIDTH * HEIGHT, 0)
-    {
-        initialize();
-        setFrameBufferStartAddresses(buffer.data(), nullptr, nullptr);
-    }
-    virtual uint16* getTFTFrameBuffer() const { return const_cast<uint16*>(buffer.data()); }
-    virtual void setTFTFrameBuffer(uint16*) {}
-    virtual void configureInterrupts() {}
-    virtual void enableInterrupts() {}
-    virtual void disableInterrupts() {}
-    virtual void enableLCDControllerInterrupt() {}
-
-    std::vector<uint16> buffer;
-};
-
-struct Display
-{
-    Display() : hal(dma, lcd, touch) { dma.setAllowed(true); }
-    NoDMA dma;
-    LCD16bpp lcd;
-    NoTouch touch;
-    MemoryHAL hal;
-};
-
-Display& display()
-{
-    static Display d;
-    return d;
-}
 
 /// Counts the pixels it is given and writes nothing.
 class CountingPainter : public AbstractPainter
@@ -92,7 +53,7 @@ std::vector<uint64_t> cellMemory(unsigned bytes)
 // The full ring's polygon (146 vertices) rasterised in one pass: outline, sort and sweep.
 void BM_RasteriseFullRing(benchmark::State& state)
 {
-    display();
+    bench::benchDisplay();
     std::vector<uint64_t> memory = cellMemory(1 << 16);
     CanvasWidgetRenderer::setupBuffer(reinterpret_cast<uint8_t*>(memory.data()), 1 << 16);
     std::vector<std::pair<int, int>> vertices;
@@ -132,7 +93,7 @@ BENCHMARK(BM_RasteriseFullRing);
 // One frame of the spinner: the 10-degree arc redrawn over its minimal rectangle.
 void BM_DrawBootArc(benchmark::State& state)
 {
-    display();
+    bench::benchDisplay();
     std::vector<uint64_t> memory = cellMemory(3600);
     CanvasWidgetRenderer::setupBuffer(reinterpret_cast<uint8_t*>(memory.data()), 3600);
     PainterRGB565 white(Color::getColorFromRGB(255, 255, 255));
@@ -154,7 +115,7 @@ BENCHMARK(BM_DrawBootArc);
 // buffer that holds the whole outline.
 void BM_DrawFullRing(benchmark::State& state)
 {
-    display();
+    bench::benchDisplay();
     const unsigned bytes = static_cast<unsigned>(state.range(0));
     std::vector<uint64_t> memory = cellMemory(bytes);
     CanvasWidgetRenderer::setupBuffer(reinterpret_cast<uint8_t*>(memory.data()), bytes);

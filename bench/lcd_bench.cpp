@@ -3,6 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.hpp"
+
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/NoDMA.hpp>
 #include <hmi/hal/TouchController.hpp>
@@ -16,52 +18,11 @@ using namespace hmi;
 const uint16 WIDTH = 240;
 const uint16 HEIGHT = 320;
 
-class NoTouch : public TouchController
-{
-public:
-    virtual void init() {}
-    virtual bool sampleTouch(int32&, int32&) { return false; }
-};
-
-class MemoryHAL : public HAL
-{
-public:
-    MemoryHAL(DMA_Interface& dma, LCD& display, TouchController& tc)
-        : HAL(dma, display, tc, WIDTH, HEIGHT), buffer(WIDTH * HEIGHT, 0x1234)
-    {
-        initialize();
-        setFrameBufferStartAddresses(buffer.data(), nullptr, nullptr);
-    }
-    virtual uint16* getTFTFrameBuffer() const { return const_cast<uint16*>(buffer.data()); }
-    virtual void setTFTFrameBuffer(uint16*) {}
-    virtual void configureInterrupts() {}
-    virtual void enableInterrupts() {}
-    virtual void disableInterrupts() {}
-    virtual void enableLCDControllerInterrupt() {}
-
-    std::vector<uint16> buffer;
-};
-
-struct Display
-{
-    Display() : hal(dma, lcd, touch) { dma.setAllowed(true); }
-    NoDMA dma;
-    LCD16bpp lcd;
-    NoTouch touch;
-    MemoryHAL hal;
-};
-
-Display& display()
-{
-    static Display d;
-    return d;
-}
-
 void BM_FillRect(benchmark::State& state)
 {
     const Rect rect(1, 0, static_cast<int16>(state.range(0)), static_cast<int16>(state.range(1)));
     const uint8_t alpha = static_cast<uint8_t>(state.range(2));
-    LCD16bpp& lcd = display().lcd;
+    LCD16bpp& lcd = bench::benchDisplay().lcd;
     for (auto _ : state)
     {
         lcd.fillRect(rect, 0xFF3080C0, alpha);
@@ -89,7 +50,7 @@ void BM_BlitARGB8888(benchmark::State& state)
         pixels[i] = (a << 24) | (0xF8FCF8u + static_cast<uint32_t>(i));
     }
     const uint8_t alpha = static_cast<uint8_t>(state.range(0));
-    LCD16bpp& lcd = display().lcd;
+    LCD16bpp& lcd = bench::benchDisplay().lcd;
     const Rect source(45, 146, w, h);
     for (auto _ : state)
     {

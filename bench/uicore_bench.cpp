@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "BenchDisplay.hpp"
+
 #include <hmi/Application.hpp>
 #include <hmi/Color.hpp>
 #include <hmi/Screen.hpp>
@@ -25,32 +27,6 @@ using namespace hmi;
 const uint16 WIDTH = 240;
 const uint16 HEIGHT = 320;
 
-class NoTouch : public TouchController
-{
-public:
-    virtual void init() {}
-    virtual bool sampleTouch(int32&, int32&) { return false; }
-};
-
-class MemoryHAL : public HAL
-{
-public:
-    MemoryHAL(DMA_Interface& dma, LCD& display, TouchController& tc)
-        : HAL(dma, display, tc, WIDTH, HEIGHT), buffer(WIDTH * HEIGHT, 0)
-    {
-        initialize();
-        setFrameBufferStartAddresses(buffer.data(), nullptr, nullptr);
-    }
-    virtual uint16* getTFTFrameBuffer() const { return const_cast<uint16*>(buffer.data()); }
-    virtual void setTFTFrameBuffer(uint16*) {}
-    virtual void configureInterrupts() {}
-    virtual void enableInterrupts() {}
-    virtual void disableInterrupts() {}
-    virtual void enableLCDControllerInterrupt() {}
-
-    std::vector<uint16> buffer;
-};
-
 class BenchApplication : public Application
 {
 public:
@@ -61,11 +37,7 @@ public:
 
 struct Display
 {
-    Display() : hal(dma, lcd, touch) { dma.setAllowed(true); }
-    NoDMA dma;
-    LCD16bpp lcd;
-    NoTouch touch;
-    MemoryHAL hal;
+    bench::BenchDisplay& screen = bench::benchDisplay();
     BenchApplication app;
 };
 
@@ -164,7 +136,7 @@ void BM_DrawLayeredScreen(benchmark::State& state)
     for (auto _ : state)
     {
         screen.draw();
-        benchmark::DoNotOptimize(d.hal.buffer.data());
+        benchmark::DoNotOptimize(d.screen.hal.buffer0.data());
     }
     BenchApplication::show(nullptr);
     state.SetItemsProcessed(state.iterations() * WIDTH * HEIGHT);
