@@ -22,6 +22,42 @@ uint16 HAL::FRAME_BUFFER_HEIGHT = 0;
 bool HAL::USE_DOUBLE_BUFFERING = false;
 bool HAL::USE_ANIMATION_STORAGE = false;
 
+namespace
+{
+/// One rectangle operation with every field the HAL's entry points set.
+BlitOp describeBlit(uint32_t operation, const void* pSrc, const uint8_t* pClut, colortype color, void* pDst,
+                    uint16_t width, uint16_t height, uint16_t srcStride, uint16_t dstStride, uint8_t alpha,
+                    uint8_t srcFormat, uint8_t dstFormat, bool replaceBgAlpha, bool replaceFgAlpha)
+{
+    BlitOp op;
+    op.operation = operation;
+    op.pSrc = static_cast<const uint16_t*>(pSrc);
+    op.pClut = pClut;
+    op.color = color;
+    op.pDst = static_cast<uint16_t*>(pDst);
+    op.nSteps = width;
+    op.nLoops = height;
+    op.srcLoopStride = srcStride;
+    op.dstLoopStride = dstStride;
+    op.alpha = alpha;
+    op.srcFormat = srcFormat;
+    op.dstFormat = dstFormat;
+    op.replaceBgAlpha = replaceBgAlpha;
+    op.replaceFgAlpha = replaceFgAlpha;
+    return op;
+}
+
+/// A copy between two buffers in the frame-buffer format, the source with the frame buffer's
+/// stride; both alpha flags set, as the display controller's copier expects for such copies.
+BlitOp bufferCopy(const uint8* src, void* dst, uint16_t dstStride, const Rect& r)
+{
+    const uint8_t format = static_cast<uint8_t>(HAL::lcd().framebufferFormat());
+    return describeBlit(BLIT_OP_COPY, src, nullptr, colortype(0), dst, static_cast<uint16_t>(r.width),
+                        static_cast<uint16_t>(r.height), HAL::FRAME_BUFFER_WIDTH, dstStride, 255, format,
+                        format, true, true);
+}
+} // namespace
+
 HAL::HAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : dma(dmaInterface), lcdRef(display), touchController(tc), mcuInstrumentation(nullptr),
       frameBufferAllocator(nullptr), gestures(),
@@ -376,28 +412,6 @@ void HAL::configurePartialFrameBufferTFT(int16 block)
 // ---------------------------------------------------------------------------------------
 // Buffer-to-buffer copies
 
-namespace
-{
-BlitOp bufferCopyOp(const uint8* src, uint16 srcStride, uint8* dst, uint16 dstStride, const Rect& r)
-{
-    BlitOp op;
-    op.operation = BLIT_OP_COPY;
-    op.pSrc = reinterpret_cast<const uint16*>(src);
-    op.pClut = nullptr;
-    op.pDst = reinterpret_cast<uint16*>(dst);
-    op.nSteps = static_cast<uint16>(r.width);
-    op.nLoops = static_cast<uint16>(r.height);
-    op.srcLoopStride = srcStride;
-    op.dstLoopStride = dstStride;
-    op.alpha = 255;
-    op.srcFormat = static_cast<uint8>(HAL::lcd().framebufferFormat());
-    op.dstFormat = op.srcFormat;
-    op.replaceBgAlpha = true;
-    op.replaceFgAlpha = true;
-    return op;
-}
-} // namespace
-
 uint16* HAL::copyFBRegionToMemory(Rect meAbs)
 {
     HMI_ASSERT(USE_ANIMATION_STORAGE &&
@@ -405,7 +419,7 @@ uint16* HAL::copyFBRegionToMemory(Rect meAbs)
     const uint8* src =
         getDstAddress(static_cast<uint16>(meAbs.x), static_cast<uint16>(meAbs.y), getTFTFrameBuffer());
     uint8* dst = getDstAddress(static_cast<uint16>(meAbs.x), static_cast<uint16>(meAbs.y), frameBuffer2);
-    dma.addToQueue(bufferCopyOp(src, FRAME_BUFFER_WIDTH, dst, FRAME_BUFFER_WIDTH, meAbs));
+    dma.addToQueue(bufferCopy(src, dst, FRAME_BUFFER_WIDTH, meAbs));
     return frameBuffer2;
 }
 
@@ -413,8 +427,7 @@ uint16* HAL::copyFBRegionToMemory(Rect meAbs, uint16* dst, uint32 stride)
 {
     const uint8* src =
         getDstAddress(static_cast<uint16>(meAbs.x), static_cast<uint16>(meAbs.y), getTFTFrameBuffer());
-    dma.addToQueue(bufferCopyOp(src, FRAME_BUFFER_WIDTH, reinterpret_cast<uint8*>(dst),
-                                static_cast<uint16>(stride), meAbs));
+    dma.addToQueue(bufferCopy(src, dst, static_cast<uint16>(stride), meAbs));
     return dst;
 }
 
@@ -625,33 +638,24 @@ void HAL::blitCopy(const uint16_t* pSrc, const uint8_t* pClut, uint16_t x, uint1
                    uint16_t dstWidth, Bitmap::BitmapFormat srcFormat, Bitmap::BitmapFormat dstFormat,
                    bool replaceBgAlpha)
 {
-    BlitOp blitOp;
+    const bool blend = alpha < 255 || hasTransparentPixels;
+    uint32_t operation;
     if (srcFormat == Bitmap::L8)
     {
-        blitOp.operation = BLIT_OP_COPY_L8;
+        operation = BLIT_OP_COPY_L8;
     }
     else if (srcFormat == Bitmap::ARGB8888)
     {
-        blitOp.operation =
-            (alpha < 255 || hasTransparentPixels) ? BLIT_OP_COPY_ARGB8888_WITH_ALPHA : BLIT_OP_COPY_ARGB8888;
+        operation = blend ? BLIT_OP_COPY_ARGB8888_WITH_ALPHA : BLIT_OP_COPY_ARGB8888;
     }
     else
     {
-        blitOp.operation = (alpha < 255 || hasTransparentPixels) ? BLIT_OP_COPY_WITH_ALPHA : BLIT_OP_COPY;
+        operation = blend ? BLIT_OP_COPY_WITH_ALPHA : BLIT_OP_COPY;
     }
-    blitOp.pSrc = pSrc;
-    blitOp.pClut = pClut;
-    blitOp.nSteps = width;
-    blitOp.nLoops = height;
-    blitOp.srcLoopStride = srcWidth;
-    blitOp.alpha = alpha;
-    blitOp.pDst =
-        reinterpret_cast<uint16_t*>(getDstAddress(x, y, getClientFrameBuffer(), dstWidth, dstFormat));
-    blitOp.dstLoopStride = dstWidth;
-    blitOp.srcFormat = static_cast<uint8_t>(srcFormat);
-    blitOp.dstFormat = static_cast<uint8_t>(dstFormat);
-    blitOp.replaceBgAlpha = replaceBgAlpha;
-    blitOp.replaceFgAlpha = false;
+    const BlitOp blitOp = describeBlit(
+        operation, pSrc, pClut, colortype(0),
+        getDstAddress(x, y, getClientFrameBuffer(), dstWidth, dstFormat), width, height, srcWidth, dstWidth,
+        alpha, static_cast<uint8_t>(srcFormat), static_cast<uint8_t>(dstFormat), replaceBgAlpha, false);
 
     HMI_ASSERT((width > 0) && (height > 0) && "Cannot blit empty rect");
     HMI_ASSERT((blitOp.operation & getBlitCaps()) && "blit operation not supported");
@@ -685,21 +689,10 @@ void HAL::blitCopyGlyph(const uint8_t* pSrc, uint16_t x, uint16_t y, uint16_t wi
                         uint16_t srcWidth, colortype color, uint8_t alpha, BlitOperations operation,
                         bool replaceBgAlpha)
 {
-    BlitOp blitOp;
-    blitOp.operation = operation;
-    blitOp.pSrc = reinterpret_cast<const uint16_t*>(pSrc);
-    blitOp.pClut = nullptr;
-    blitOp.color = color;
-    blitOp.nSteps = width;
-    blitOp.nLoops = height;
-    blitOp.srcLoopStride = srcWidth;
-    blitOp.alpha = alpha;
-    blitOp.pDst = reinterpret_cast<uint16_t*>(getDstAddress(x, y, getClientFrameBuffer()));
-    blitOp.dstLoopStride = FRAME_BUFFER_WIDTH;
-    blitOp.srcFormat = static_cast<uint8_t>(lcd().framebufferFormat());
-    blitOp.dstFormat = blitOp.srcFormat;
-    blitOp.replaceBgAlpha = replaceBgAlpha;
-    blitOp.replaceFgAlpha = false;
+    const uint8_t format = static_cast<uint8_t>(lcd().framebufferFormat());
+    const BlitOp blitOp =
+        describeBlit(operation, pSrc, nullptr, color, getDstAddress(x, y, getClientFrameBuffer()), width,
+                     height, srcWidth, FRAME_BUFFER_WIDTH, alpha, format, format, replaceBgAlpha, false);
 
     HMI_ASSERT((width > 0) && (height > 0) && "Cannot blit empty rect");
     HMI_ASSERT((blitOp.operation & getBlitCaps()) && "blit operation not supported");
@@ -709,20 +702,9 @@ void HAL::blitCopyGlyph(const uint8_t* pSrc, uint16_t x, uint16_t y, uint16_t wi
 void HAL::blitCopyWord(const uint16_t* pSrc, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                        uint16_t srcWidth, uint16_t dstWidth)
 {
-    BlitOp blitOp;
-    blitOp.operation = BLIT_OP_COPY_16BIT;
-    blitOp.pSrc = pSrc;
-    blitOp.pClut = nullptr;
-    blitOp.pDst = getClientFrameBuffer() + x + static_cast<uint32_t>(y) * dstWidth;
-    blitOp.nSteps = width;
-    blitOp.nLoops = height;
-    blitOp.srcLoopStride = srcWidth;
-    blitOp.dstLoopStride = dstWidth;
-    blitOp.alpha = 0;
-    blitOp.srcFormat = 0;
-    blitOp.dstFormat = 0;
-    blitOp.replaceBgAlpha = false;
-    blitOp.replaceFgAlpha = false;
+    uint16_t* const pDst = getClientFrameBuffer() + x + static_cast<uint32_t>(y) * dstWidth;
+    const BlitOp blitOp = describeBlit(BLIT_OP_COPY_16BIT, pSrc, nullptr, colortype(0), pDst, width, height,
+                                       srcWidth, dstWidth, 0, 0, 0, false, false);
 
     HMI_ASSERT((width > 0) && (height > 0) && "Cannot blit empty rect");
     HMI_ASSERT((blitOp.operation & getBlitCaps()) && "blit operation not supported");
@@ -732,21 +714,9 @@ void HAL::blitCopyWord(const uint16_t* pSrc, uint16_t x, uint16_t y, uint16_t wi
 void HAL::blitFillWord(uint16_t value, uint16_t x, uint16_t y, uint16_t width, uint16_t height,
                        uint16_t dstWidth)
 {
-    BlitOp blitOp;
-    blitOp.operation = BLIT_OP_FILL_16BIT;
-    blitOp.pSrc = nullptr;
-    blitOp.pClut = nullptr;
-    blitOp.color = colortype(value);
-    blitOp.pDst = getClientFrameBuffer() + x + static_cast<uint32_t>(y) * dstWidth;
-    blitOp.nSteps = width;
-    blitOp.nLoops = height;
-    blitOp.srcLoopStride = 0;
-    blitOp.dstLoopStride = dstWidth;
-    blitOp.alpha = 0;
-    blitOp.srcFormat = 0;
-    blitOp.dstFormat = 0;
-    blitOp.replaceBgAlpha = false;
-    blitOp.replaceFgAlpha = false;
+    uint16_t* const pDst = getClientFrameBuffer() + x + static_cast<uint32_t>(y) * dstWidth;
+    const BlitOp blitOp = describeBlit(BLIT_OP_FILL_16BIT, nullptr, nullptr, colortype(value), pDst, width,
+                                       height, 0, dstWidth, 0, 0, 0, false, false);
 
     HMI_ASSERT((width > 0) && (height > 0) && "Cannot fill empty rect");
     HMI_ASSERT((blitOp.operation & getBlitCaps()) && "blit fill operation not supported");
@@ -756,22 +726,11 @@ void HAL::blitFillWord(uint16_t value, uint16_t x, uint16_t y, uint16_t width, u
 void HAL::blitFill(colortype color, uint16_t x, uint16_t y, uint16_t width, uint16_t height, uint8_t alpha,
                    uint16_t dstWidth, Bitmap::BitmapFormat dstFormat, bool replaceBgAlpha)
 {
-    BlitOp blitOp;
-    blitOp.operation = (alpha == 255) ? BLIT_OP_FILL : BLIT_OP_FILL_WITH_ALPHA;
-    blitOp.pSrc = nullptr;
-    blitOp.pClut = nullptr;
-    blitOp.color = color;
-    blitOp.pDst =
-        reinterpret_cast<uint16_t*>(getDstAddress(x, y, getClientFrameBuffer(), dstWidth, dstFormat));
-    blitOp.nSteps = width;
-    blitOp.nLoops = height;
-    blitOp.srcLoopStride = 0;
-    blitOp.dstLoopStride = dstWidth;
-    blitOp.alpha = alpha;
-    blitOp.srcFormat = static_cast<uint8_t>(dstFormat);
-    blitOp.dstFormat = static_cast<uint8_t>(dstFormat);
-    blitOp.replaceBgAlpha = replaceBgAlpha;
-    blitOp.replaceFgAlpha = false;
+    const uint8_t format = static_cast<uint8_t>(dstFormat);
+    const BlitOp blitOp =
+        describeBlit(alpha == 255 ? BLIT_OP_FILL : BLIT_OP_FILL_WITH_ALPHA, nullptr, nullptr, color,
+                     getDstAddress(x, y, getClientFrameBuffer(), dstWidth, dstFormat), width, height, 0,
+                     dstWidth, alpha, format, format, replaceBgAlpha, false);
 
     HMI_ASSERT((blitOp.operation & getBlitCaps()) && "blit operation not supported");
     dma.addToQueue(blitOp);
