@@ -1,0 +1,6 @@
+#include <hmi/FontManager.hpp>
+
+namespace hmi
+{
+FontProvider* FontManager::provider = 0;
+} // namespace hmi

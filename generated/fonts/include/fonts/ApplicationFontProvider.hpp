@@ -1,0 +1,24 @@
+#ifndef FONTS_APPLICATIONFONTPROVIDER_HPP
+#define FONTS_APPLICATIONFONTPROVIDER_HPP
+
+#include <hmi/FontProvider.hpp>
+#include <hmi/hal/FlashDataReader.hpp>
+
+/// The application's fonts by id: the entries of the generated font table.
+class ApplicationFontProvider : public hmi::FontProvider
+{
+public:
+    /// Entry fontId of TypedTextDatabase::getFonts() for the generated ids, else null.
+    virtual const hmi::Font* getFont(hmi::FontId fontId);
+
+    /// The reader through which fonts kept in external flash are read (null until set).
+    static void setFlashReader(hmi::FlashDataReader* reader) { fontFlashReader = reader; }
+    static hmi::FlashDataReader* getFlashReader() { return fontFlashReader; }
+
+private:
+    // Inline so that the framework's fonts can reach the reader without depending on the
+    // application's object files.
+    static inline hmi::FlashDataReader* fontFlashReader = 0;
+};
+
+#endif
