@@ -316,3 +316,42 @@ TEST_F(DecodeFrameTest, WorksThroughAReaderToo)
     EXPECT_EQ(2, whichFrame(frameBuffer));
 }
 } // namespace
+
+namespace
+{
+// A reader whose source goes away after the header was parsed (a removed card, say).
+class VanishingReader : public VectorReader
+{
+public:
+    using VectorReader::VectorReader;
+    virtual bool readData(void* dst, hmi::uint32 bytes)
+    {
+        return !gone && VectorReader::readData(dst, bytes);
+    }
+    bool gone = false;
+};
+
+TEST(ReaderPlaybackTest, ASourceThatStopsDeliveringEndsPlaybackWithEofReached)
+{
+    const std::vector<uint8_t> file = plainClip();
+    VanishingReader reader(file);
+    std::vector<uint8_t> line(CLIP_WIDTH * 3);
+    std::vector<uint8_t> window(4096);
+    SoftwareMJPEGDecoder decoder(line.data());
+    decoder.setAVIFileBuffer(window.data(), static_cast<hmi::uint32>(window.size()));
+    decoder.setVideoData(reader);
+    int frame = -2;
+    EXPECT_TRUE(decodeNext(decoder, frame));
+    EXPECT_EQ(0, frame);
+
+    reader.gone = true;
+    EXPECT_FALSE(decodeNext(decoder, frame));
+    EXPECT_EQ(-1, frame);
+    EXPECT_EQ(MJPEGDecoder::AVI_ERROR_EOF_REACHED, decoder.getLastError());
+    EXPECT_EQ(1u, decoder.getCurrentFrameNumber());
+    EXPECT_FALSE(decoder.gotoNextFrame());
+    std::vector<uint16_t> fb(CLIP_WIDTH * CLIP_HEIGHT, SENTINEL);
+    EXPECT_FALSE(decoder.decodeFrame(Rect(0, 0, 16, 8), reinterpret_cast<uint8_t*>(fb.data()), CLIP_WIDTH));
+    EXPECT_EQ(-1, whichFrame(fb));
+}
+} // namespace
