@@ -136,28 +136,103 @@ public:
     /// Alpha plane or palette only.
     static uint32_t getSizeOfBitmapExtraData(BitmapId id);
 
-    // Cache and dynamic bitmaps. Only the queries that every lookup needs are here yet:
-    // without cache memory they answer "not cached" and "no dynamic bitmap".
+    // The cache and the dynamic bitmaps share one caller-supplied block: cache table (one
+    // pointer per id), allocation table (ids in placement order), dynamic bitmap records, then
+    // the data area, every block in it word aligned. Without cache memory every operation
+    // answers false, null or BITMAP_INVALID.
 
-    /// Takes cache memory for cached and dynamic bitmaps. Not supported yet: the memory is
-    /// ignored, so no bitmap is ever cached and no dynamic bitmap exists.
+    /// Takes `size` bytes at `memory` for the cache and `numberOfDynamicBitmaps` slots. Does
+    /// nothing when a cache is already set or size is 0.
     static void setCache(uint16_t* memory, uint32_t size, uint32_t numberOfDynamicBitmaps = 0);
     /// Drops every reference to cache memory; the registered table stays.
     static void removeCache();
-    static bool cacheIsCached(BitmapId id);
+    /// Empties the cache: no bitmap cached, no dynamic bitmap in use.
+    static void clearCache();
+    /// Copies a generated bitmap (or reserves a dynamic one's space) into the cache.
+    static bool cache(BitmapId id);
+    /// Caches every generated bitmap; asserts that each one fits.
+    static bool cacheAll();
+    /// Gives the cache block of the cached `out` to the uncached generated `in` of equal size.
+    static bool cacheReplaceBitmap(BitmapId out, BitmapId in);
+    /// Removes a bitmap from the cache. Memory at the end of the data area is freed at once; a
+    /// hole in the middle is reclaimed by the compaction before the next allocation.
+    static bool cacheRemoveBitmap(BitmapId id);
     static const uint8_t* cacheGetAddress(BitmapId id);
+    static bool cacheIsCached(BitmapId id);
+    /// Moves the cached blocks down over the holes left by removals.
+    static void compactCache();
+
+    // Decompression into the cache: afterwards the bitmap reads as its uncompressed format.
+
+    /// False for a dynamic, unknown or already cached id, for a bitmap that is not compressed,
+    /// when the cache cannot hold it and when its data turns out to be corrupt (nothing stays
+    /// cached then). `buffer` is the LZW9 dictionary, 512 entries of 4 bytes (2048 bytes); it
+    /// may be null for the other methods.
+    static bool decompress(BitmapId id, uint16_t* buffer = 0);
+    static bool decompressRGB(BitmapId id);
+    static bool decompressL8(BitmapId id, uint16_t* buffer);
+    // The whole bitmap into dst (which holds getSizeOfBitmap(id) bytes); false on corrupt data.
+    static bool decompressRGB565(uint16_t* dst, BitmapId id);
+    static bool decompressRGB888(uint8_t* dst, BitmapId id);
+    static bool decompressARGB8888(uint8_t* dst, BitmapId id);
+    /// Returned by the L8 decoders below when the data is corrupt.
+    static const uint32_t DECOMPRESSION_FAILED = 0xFFFFFFFF;
+    // The indices into dst; each returns the size of the block table in front of the palette
+    // entries (0, 4 x blocks, 4 x (blocks + 1)) or DECOMPRESSION_FAILED.
+    static uint32_t decompressL8_L4(uint8_t* dst, BitmapId id);
+    static uint32_t decompressL8_RLE(uint8_t* dst, BitmapId id);
+    static uint32_t decompressL8_LZW9(uint8_t* dst, BitmapId id, uint16_t* dictionary);
+
+    // Dynamic bitmaps: created at run time with ids numberOfBitmaps + slot.
+
+    /// L8 becomes an L8 bitmap with 256 palette entries; CUSTOM and the compressed formats are
+    /// not supported.
+    static BitmapId dynamicBitmapCreate(const uint16_t width, const uint16_t height, BitmapFormat format,
+                                        ClutFormat clutFormat = CLUT_FORMAT_L8_ARGB8888);
+    /// Indices followed by a palette of clutSize (1 .. 256) entries, its header written.
+    static BitmapId dynamicBitmapCreateL8(const uint16_t width, const uint16_t height, ClutFormat clutFormat,
+                                          uint16_t clutSize = 256);
+    /// `size` bytes of caller-defined data.
+    static BitmapId dynamicBitmapCreateCustom(const uint16_t width, const uint16_t height,
+                                              uint8_t customSubformat, uint32_t size);
+    /// Pixels in the caller's memory; nothing is taken from the cache.
+    static BitmapId dynamicBitmapCreateExternal(const uint16_t width, const uint16_t height,
+                                                const void* pixels, BitmapFormat format,
+                                                uint8_t customSubformat = 0);
+    /// A dynamic copy of a generated or dynamic bitmap.
+    static BitmapId dynamicBitmapCreateCopy(const BitmapId id);
+    /// Fills a dynamic bitmap of the frame-buffer format.
+    static void dynamicBitmapFill(const BitmapId id, const colortype color, const uint8_t alpha = 255);
+    static void dynamicBitmapFillRect(const BitmapId id, const Rect& rect, const colortype color,
+                                      const uint8_t alpha = 255);
+    static bool dynamicBitmapDelete(BitmapId id);
+    static bool dynamicBitmapSetSolidRect(BitmapId id, const Rect& solidRect);
+    /// Grows the solid rectangle by `rect` (which must be fully opaque) where the result is
+    /// still covered by opaque pixels; false when the rectangle is not taken.
+    static bool dynamicBitmapAddSolidRect(BitmapId id, const Rect& rect);
     static bool isDynamicBitmap(BitmapId id);
     static bool isCustomDynamicBitmap(BitmapId id);
     /// The pixel address of a dynamic bitmap, else null.
     static void* dynamicBitmapGetAddress(BitmapId id);
     static uint8_t dynamicBitmapGetCustomSubformat(BitmapId id);
     static uint16_t dynamicBitmapGetNumberOfBitmaps();
+    /// The first slot not in use; numberOfDynamicBitmaps when all are.
+    static uint16_t firstFreeDynamicBitmapId();
 
 private:
     static uint32_t align4(uint32_t size) { return (size + 3) & ~3U; }
     static uint32_t paletteSize(uint8_t clutFormat, uint32_t entries);
     static uint32_t generatedPaletteSize(const uint8_t* palette);
     static bool isGeneratedBitmap(BitmapId id) { return id < numberOfBitmaps; }
+    static bool cacheInternal(BitmapId id, uint32_t size, bool copy = true);
+    static bool copyBitmapToCache(BitmapId id, uint8_t* const dst);
+    static uint8_t* dataAreaStart();
+    static uint32_t headerSize();
+    static bool isInsideCache(const uint8_t* p);
+    static uint32_t blockSizeInCache(BitmapId id);
+    static bool hasAlphaChannel(BitmapFormat format, uint8_t clutFormat);
+    static BitmapId createDynamic(uint16_t width, uint16_t height, BitmapFormat format, uint8_t extra,
+                                  uint8_t customSubformat, bool solid, uint16_t& slot);
 
     BitmapId bitmapId;
 

@@ -17,6 +17,17 @@ public:
                                   const Rect& blitRect, uint8_t alpha) = 0;
     virtual void blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
                                 const Rect& blitRect, uint8_t alpha) = 0;
+
+    // One palette entry onto one frame-buffer pixel, with the arithmetic of the driver's plain
+    // L8 blitters, so a compressed bitmap draws exactly like its uncompressed twin.
+
+    /// RGB565 entry: alpha 255 stores it, otherwise shift widening of entry and destination.
+    static void blendPixelRGB565(uint16_t& destination, uint16_t entry, uint8_t alpha);
+    /// 0xAARRGGBB entry: own alpha 0 leaves the pixel, both alphas 255 store it, otherwise the
+    /// product of the alphas blends with replicating widening of the destination.
+    static void blendPixelARGB8888(uint16_t& destination, uint32_t entry, uint8_t alpha);
+    /// Blue, green, red entry: alpha 255 stores it, otherwise replicating widening.
+    static void blendPixelRGB888(uint16_t& destination, const uint8_t* bgr, uint8_t alpha);
 };
 } // namespace hmi
 

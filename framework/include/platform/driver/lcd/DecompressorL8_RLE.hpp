@@ -1,0 +1,27 @@
+#ifndef PLATFORM_DRIVER_LCD_DECOMPRESSORL8_RLE_HPP
+#define PLATFORM_DRIVER_LCD_DECOMPRESSORL8_RLE_HPP
+
+#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <platform/driver/lcd/DecompressorL8Base.hpp>
+
+namespace hmi
+{
+/// Draws L8 bitmaps with run-length coded indices, starting at the block that holds the
+/// part's first line and running on sequentially. Holds no state.
+class DecompressorL8_RLE : public DecompressorL8Base
+{
+public:
+    virtual void blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                                const Rect& blitRect, uint8_t alpha);
+    virtual void blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                                  const Rect& blitRect, uint8_t alpha);
+    virtual void blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                                const Rect& blitRect, uint8_t alpha);
+
+private:
+    void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source, const Rect& blitRect,
+              uint8_t alpha);
+};
+} // namespace hmi
+
+#endif

@@ -1,0 +1,72 @@
+#include <platform/driver/lcd/DecompressorL8_L4.hpp>
+
+#include <hmi/Bitmap.hpp>
+#include <hmi/hal/Assert.hpp>
+#include <platform/driver/lcd/DecompressorDrawing.hpp>
+
+namespace hmi
+{
+void DecompressorL8_L4::blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                                       const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB565);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_L4::blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData,
+                                         const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_ARGB8888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_L4::blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                                       const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_L4::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                             const Rect& blitRect, uint8_t alpha)
+{
+    streams::DecompressorArea area;
+    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
+    {
+        return;
+    }
+    streams::lock(area, source, blitRect);
+    streams::L8PixelWriter writer(area, clutData, alpha);
+    const uint32_t rowBytes = (area.width + 1) / 2;
+    const uint32_t left = static_cast<uint32_t>(area.part.x);
+    const uint32_t right = static_cast<uint32_t>(area.part.right());
+    uint8_t window[BlockDataReader::WINDOW_SIZE];
+    for (uint32_t y = static_cast<uint32_t>(area.part.y); y < static_cast<uint32_t>(area.part.bottom()); y++)
+    {
+        // The bytes holding pixels left .. right - 1 of this line, fetched 64 at a time.
+        const uint8_t* line = sourceData + y * rowBytes;
+        uint32_t windowFirstByte = 0, windowBytes = 0;
+        for (uint32_t x = left; x < right; x++)
+        {
+            const uint32_t byte = x / 2;
+            if (byte >= windowFirstByte + windowBytes || windowBytes == 0)
+            {
+                const uint32_t lastByte = (right - 1) / 2;
+                windowFirstByte = byte;
+                windowBytes = lastByte - byte + 1 < BlockDataReader::WINDOW_SIZE
+                                  ? lastByte - byte + 1
+                                  : BlockDataReader::WINDOW_SIZE;
+                streams::fetch(window, line + byte, windowBytes);
+            }
+            const uint8_t packed = window[byte - windowFirstByte];
+            const uint8_t index = (x & 1) ? (packed & 0x0F) : (packed >> 4);
+            if (!writer.write(x, y, 1, index))
+            {
+                streams::unlock();
+                return;
+            }
+        }
+    }
+    streams::unlock();
+}
+} // namespace hmi

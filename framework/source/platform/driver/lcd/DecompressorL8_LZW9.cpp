@@ -1,0 +1,69 @@
+#include <platform/driver/lcd/DecompressorL8_LZW9.hpp>
+
+#include <hmi/Bitmap.hpp>
+#include <hmi/hal/Assert.hpp>
+#include <platform/driver/lcd/DecompressorDrawing.hpp>
+
+namespace hmi
+{
+void DecompressorL8_LZW9::blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData,
+                                         const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB565);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_LZW9::blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData,
+                                           const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_ARGB8888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_LZW9::blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData,
+                                         const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_LZW9::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                               const Rect& blitRect, uint8_t alpha)
+{
+    streams::DecompressorArea area;
+    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
+    {
+        return;
+    }
+    streams::lock(area, source, blitRect);
+    streams::L8PixelWriter writer(area, clutData, alpha);
+    const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
+    const uint32_t lines = streams::linesPerBlock(area.width);
+    // Entry k: the literal limit in byte 0 and the block's start in bytes 1-3; one more
+    // entry after the last block holds the length of the data.
+    uint8_t entry[4];
+    streams::fetch(entry, clutData + 4 + 4 * blocks, 4);
+    const uint32_t total = streams::readBigEndian32(entry);
+    BlockDataReader reader(sourceData, total);
+    uint32_t block = static_cast<uint32_t>(area.part.y) / lines;
+    streams::PartPlacer<streams::L8PixelWriter> placer(writer, area.width, area.part, block * lines);
+    for (; block < blocks; block++)
+    {
+        streams::fetch(entry, clutData + 4 + 4 * block, 4);
+        const uint32_t offset = streams::readBigEndian24(entry + 1);
+        if (offset >= total)
+        {
+            break;
+        }
+        reader.seek(offset);
+        streams::LZW9CodeReader codes(reader);
+        const uint32_t blockLines = area.height - block * lines < lines ? area.height - block * lines : lines;
+        if (streams::decodeLzw9Block(codes, entry[0], blockLines * area.width, dictionary, string, placer) !=
+            streams::DECODE_DONE)
+        {
+            break;
+        }
+    }
+    streams::unlock();
+}
+} // namespace hmi

@@ -1,0 +1,61 @@
+#include <platform/driver/lcd/DecompressorL8_RLE.hpp>
+
+#include <hmi/Bitmap.hpp>
+#include <hmi/hal/Assert.hpp>
+#include <platform/driver/lcd/DecompressorDrawing.hpp>
+
+namespace hmi
+{
+void DecompressorL8_RLE::blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData,
+                                        const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB565);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_RLE::blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData,
+                                          const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_ARGB8888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_RLE::blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData,
+                                        const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8_RLE::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                              const Rect& blitRect, uint8_t alpha)
+{
+    streams::DecompressorArea area;
+    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
+    {
+        return;
+    }
+    streams::lock(area, source, blitRect);
+    streams::L8PixelWriter writer(area, clutData, alpha);
+    const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
+    const uint32_t lines = streams::linesPerBlock(area.width);
+    const uint32_t block = static_cast<uint32_t>(area.part.y) / lines;
+    // Block-table value k is the end of block k; the last one is the length of the data.
+    uint8_t value[4];
+    streams::fetch(value, clutData + 4 + 4 * (blocks - 1), 4);
+    const uint32_t total = streams::readBigEndian32(value);
+    uint32_t start = 0;
+    if (block > 0)
+    {
+        streams::fetch(value, clutData + 4 + 4 * (block - 1), 4);
+        start = streams::readBigEndian32(value);
+    }
+    if (start <= total)
+    {
+        BlockDataReader reader(sourceData + start, total - start);
+        streams::PartPlacer<streams::L8PixelWriter> placer(writer, area.width, area.part, block * lines);
+        streams::decodeRle(reader, (area.height - block * lines) * area.width, placer);
+    }
+    streams::unlock();
+}
+} // namespace hmi
