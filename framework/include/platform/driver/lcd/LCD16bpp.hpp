@@ -76,12 +76,69 @@ public:
     // Registration of the optional drawing helpers. Each creates its object once, on first
     // call, and keeps it until program exit.
 
+    // Texture mappers (the scan-line painters of drawTextureMapTriangle). Each specific
+    // operation creates its GA/NoGA pair once; the grouped ones call the specific ones.
+
     void enableTextureMapperAll();
+    void enableTextureMapperA4();
+    void enableTextureMapperA4_BilinearInterpolation();
+    void enableTextureMapperA4_NearestNeighbor();
+    void enableTextureMapperARGB8888();
+    void enableTextureMapperARGB8888_BilinearInterpolation();
+    void enableTextureMapperARGB8888_NearestNeighbor();
+    void enableTextureMapperL8_ARGB8888();
+    void enableTextureMapperL8_ARGB8888_BilinearInterpolation();
+    void enableTextureMapperL8_ARGB8888_NearestNeighbor();
+    void enableTextureMapperL8_RGB565();
+    void enableTextureMapperL8_RGB565_BilinearInterpolation();
+    void enableTextureMapperL8_RGB565_NearestNeighbor();
+    void enableTextureMapperL8_RGB888();
+    void enableTextureMapperL8_RGB888_BilinearInterpolation();
+    void enableTextureMapperL8_RGB888_NearestNeighbor();
+    void enableTextureMapperRGB565();
+    void enableTextureMapperRGB565_Opaque_BilinearInterpolation();
+    void enableTextureMapperRGB565_Opaque_NearestNeighbor();
+    void enableTextureMapperRGB565_NonOpaque_BilinearInterpolation();
+    void enableTextureMapperRGB565_NonOpaque_NearestNeighbor();
+
     void enableDecompressorL8_All();
     void enableDecompressorL8_L4();
     void enableDecompressorL8_RLE();
     void enableDecompressorL8_LZW9();
     void enableDecompressorRGB();
+
+    // The texture mappers, defined in LCD16bppTextureMappers.hpp. Named by texture format (for
+    // L8 also the palette format), opacity, sampling and with (GA) or without a global alpha.
+
+    class DrawTextureMapScanLineBase16;
+    class TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA;
+    class TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA;
+    class TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA;
+    class TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA;
+    class TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA;
+    class TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA;
+    class TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA;
+    class TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA;
+    class TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA;
+    class TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
+    class TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA;
+    class TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
+    class TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA;
+    class TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA;
+    class TextureMapper_RGB565_Opaque_NearestNeighbor_GA;
+    class TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA;
+    class TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA;
+    class TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA;
+    class TextureMapper_RGB565_Opaque_BilinearInterpolation_GA;
+    class TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA;
+    class TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA;
+    class TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
+    class TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA;
+    class TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
+    class TextureMapper_A4_NearestNeighbor_GA;
+    class TextureMapper_A4_NearestNeighbor_NoGA;
+    class TextureMapper_A4_BilinearInterpolation_GA;
+    class TextureMapper_A4_BilinearInterpolation_NoGA;
 
     // Colour and pixel arithmetic.
 
@@ -224,8 +281,40 @@ public:
     }
 
 protected:
-    /// Filled by the enableTextureMapper... operations; null entries draw nothing.
+    /// Filled by the enableTextureMapper... operations; null entries draw nothing. GA/NoGA pairs
+    /// in the order of TextureMapperIndex.
     static const int NUMBER_OF_TEXTURE_MAPPERS = 28;
+    enum TextureMapperIndex
+    {
+        TEXTURE_MAPPER_L8_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_L8_RGB565_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_L8_RGB565_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_L8_RGB565_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_L8_RGB888_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_L8_RGB888_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_L8_RGB888_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_L8_RGB888_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_RGB565_NON_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_RGB565_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_RGB565_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_RGB565_NON_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_RGB565_NON_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_RGB565_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_RGB565_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_BILINEAR_GA,
+        TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_BILINEAR_NOGA,
+        TEXTURE_MAPPER_A4_NEAREST_NEIGHBOR_GA,
+        TEXTURE_MAPPER_A4_NEAREST_NEIGHBOR_NOGA,
+        TEXTURE_MAPPER_A4_BILINEAR_GA,
+        TEXTURE_MAPPER_A4_BILINEAR_NOGA
+    };
     DrawTextureMapScanLineBase* textureMappers[NUMBER_OF_TEXTURE_MAPPERS];
 
     // Decompressing blitters, null until registered. Not owned.

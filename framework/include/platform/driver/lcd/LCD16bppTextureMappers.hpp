@@ -1,0 +1,465 @@
+#ifndef PLATFORM_DRIVER_LCD_LCD16BPPTEXTUREMAPPERS_HPP
+#define PLATFORM_DRIVER_LCD_LCD16BPPTEXTUREMAPPERS_HPP
+
+// The 28 scan-line painters of the 16-bit driver's texture mapping, one per texture format,
+// sampling and with (GA) or without (NoGA) a global alpha. They have no state and are shared.
+//
+// Every painter runs the same loop over the stretches of one row (see LCD.cpp for how a row is
+// cut): a stretch whose first and last samples lie inside the texture is inside throughout (U
+// and V move linearly, the texture is a rectangle), so it is drawn without bounds tests; only a
+// stretch that leaves the texture pays a test per pixel. Leading samples outside the texture are
+// skipped first. The loop lives once in TextureMapperNearestNeighbor and
+// TextureMapperBilinearInterpolation; a painter only supplies writePixel (and, when bilinear,
+// writePixelOnEdge for samples whose 2 x 2 block is partly outside the texture).
+//
+// U and V are 16.16 fixed point texel coordinates (FIXED16_16_ONE). Nearest-neighbour sampling
+// adds half a texel so that it rounds; bilinear sampling takes the 4-bit fractions
+// fx = (U >> 12) & 15 and fy = (V >> 12) & 15, in sixteenths of a texel.
+
+#include <hmi/TextureMapTypes.hpp>
+#include <platform/driver/lcd/LCD16bpp.hpp>
+
+namespace hmi
+{
+class LCD16bpp::DrawTextureMapScanLineBase16 : public LCD::DrawTextureMapScanLineBase
+{
+protected:
+    /// Adds in 32 bits with wrap-around: positions far outside the texture may wrap, and every
+    /// such stretch is drawn with per-pixel tests.
+    static int addWrapping(int a, int b)
+    {
+        return static_cast<int>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    }
+
+    static void advance(uint16_t*& destBits, int& U, int& V, int dUdx, int dVdx)
+    {
+        destBits++;
+        U = addWrapping(U, dUdx);
+        V = addWrapping(V, dVdx);
+    }
+
+    /// The texel of the sample n pixels on, computed exactly (64 bits) so that a wrapped
+    /// position never looks inside.
+    static int64_t texelAfter(int value, int delta, int n)
+    {
+        return (static_cast<int64_t>(value) + static_cast<int64_t>(delta) * n) >> 16;
+    }
+
+    /// Rounds U and V to the nearest texel, skips leading samples outside the texture and tells
+    /// whether the rest of the stretch may leave it (true: draw with per-pixel tests).
+    bool overrunCheckNearestNeighbor(uint16_t*& destBits, int& pixelsToDraw, int& U, int& V, int dUdx,
+                                     int dVdx, int maxWidth, int maxHeight) const
+    {
+        U = addWrapping(U, 0x8000);
+        V = addWrapping(V, 0x8000);
+        while (pixelsToDraw > 0 && !is1x1Inside(U >> 16, V >> 16, maxWidth, maxHeight))
+        {
+            advance(destBits, U, V, dUdx, dVdx);
+            pixelsToDraw--;
+        }
+        if (pixelsToDraw <= 0)
+        {
+            return false;
+        }
+        const int64_t lastX = texelAfter(U, dUdx, pixelsToDraw - 1);
+        const int64_t lastY = texelAfter(V, dVdx, pixelsToDraw - 1);
+        return !(lastX >= 0 && lastX < maxWidth && lastY >= 0 && lastY < maxHeight);
+    }
+
+    /// Skips leading samples whose 2 x 2 block is entirely outside the texture; true when the
+    /// stretch starts on the texture's border or may leave the texture.
+    bool overrunCheckBilinearInterpolation(uint16_t*& destBits, int& pixelsToDraw, int& U, int& V, int dUdx,
+                                           int dVdx, int maxWidth, int maxHeight) const
+    {
+        while (pixelsToDraw > 0)
+        {
+            if (is2x2Inside(U >> 16, V >> 16, maxWidth, maxHeight))
+            {
+                break;
+            }
+            if (is2x2PartiallyInside(U >> 16, V >> 16, maxWidth, maxHeight))
+            {
+                return true;
+            }
+            advance(destBits, U, V, dUdx, dVdx);
+            pixelsToDraw--;
+        }
+        if (pixelsToDraw <= 0)
+        {
+            return false;
+        }
+        const int64_t lastX = texelAfter(U, dUdx, pixelsToDraw - 1);
+        const int64_t lastY = texelAfter(V, dVdx, pixelsToDraw - 1);
+        return !(lastX >= 0 && lastX < maxWidth - 1 && lastY >= 0 && lastY < maxHeight - 1);
+    }
+};
+
+/// The stretch loop of the nearest-neighbour painters; Painter supplies
+/// writePixel(destBits, texture, X, Y, alpha) for a texel (X, Y) inside the texture.
+template <class Painter> class TextureMapperNearestNeighbor : public LCD16bpp::DrawTextureMapScanLineBase16
+{
+public:
+    virtual void drawTextureMapScanLineSubdivisions(
+        int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
+        float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx, int dVdx,
+        float ULeft, float VLeft, float URight, float VRight, float ZRight, const DrawingSurface& dest,
+        const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
+        const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
+    {
+        const Painter& painter = static_cast<const Painter&>(*this);
+        const int width = texture.width;
+        const int height = texture.height;
+        uint16_t* destBits = dest.address + destY * dest.stride + destX;
+        while (subdivisions > 0 || widthModLength > 0)
+        {
+            if (overrunCheckNearestNeighbor(destBits, pixelsToDraw, U, V, dUdx, dVdx, width, height))
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    const int X = U >> 16;
+                    const int Y = V >> 16;
+                    if (is1x1Inside(X, Y, width, height))
+                    {
+                        painter.writePixel(destBits, texture, X, Y, alpha);
+                    }
+                    advance(destBits, U, V, dUdx, dVdx);
+                }
+            }
+            else
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    painter.writePixel(destBits, texture, U >> 16, V >> 16, alpha);
+                    advance(destBits, U, V, dUdx, dVdx);
+                }
+            }
+            if (subdivisions == 0)
+            {
+                break;
+            }
+            subdivisions--;
+            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
+                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
+                                          dVOverZdXAff, subdivisionLength);
+            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
+        }
+    }
+};
+
+/// The stretch loop of the bilinear painters; Painter supplies
+/// writePixel(destBits, texture, X, Y, fx, fy, alpha) for a 2 x 2 block inside the texture and
+/// writePixelOnEdge(...) for one partly outside it.
+template <class Painter>
+class TextureMapperBilinearInterpolation : public LCD16bpp::DrawTextureMapScanLineBase16
+{
+public:
+    virtual void drawTextureMapScanLineSubdivisions(
+        int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
+        float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx, int dVdx,
+        float ULeft, float VLeft, float URight, float VRight, float ZRight, const DrawingSurface& dest,
+        const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
+        const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
+    {
+        const Painter& painter = static_cast<const Painter&>(*this);
+        const int width = texture.width;
+        const int height = texture.height;
+        uint16_t* destBits = dest.address + destY * dest.stride + destX;
+        while (subdivisions > 0 || widthModLength > 0)
+        {
+            if (overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx, width, height))
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    const int X = U >> 16;
+                    const int Y = V >> 16;
+                    const uint8_t fx = static_cast<uint8_t>((U >> 12) & 0xF);
+                    const uint8_t fy = static_cast<uint8_t>((V >> 12) & 0xF);
+                    if (is2x2Inside(X, Y, width, height))
+                    {
+                        painter.writePixel(destBits, texture, X, Y, fx, fy, alpha);
+                    }
+                    else if (is2x2PartiallyInside(X, Y, width, height))
+                    {
+                        painter.writePixelOnEdge(destBits, texture, X, Y, fx, fy, alpha);
+                    }
+                    advance(destBits, U, V, dUdx, dVdx);
+                }
+            }
+            else
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    painter.writePixel(destBits, texture, U >> 16, V >> 16,
+                                       static_cast<uint8_t>((U >> 12) & 0xF),
+                                       static_cast<uint8_t>((V >> 12) & 0xF), alpha);
+                    advance(destBits, U, V, dUdx, dVdx);
+                }
+            }
+            if (subdivisions == 0)
+            {
+                break;
+            }
+            subdivisions--;
+            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
+                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
+                                          dVOverZdXAff, subdivisionLength);
+            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
+        }
+    }
+};
+
+// The painters. The GA member of a pair is picked for a global alpha below 255, the NoGA member
+// for 255.
+
+class LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<
+          LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_A4_NearestNeighbor_GA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_A4_NearestNeighbor_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_A4_NearestNeighbor_NoGA
+    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_A4_NearestNeighbor_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA
+    : public TextureMapperBilinearInterpolation<LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+
+class LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA
+    : public TextureMapperBilinearInterpolation<LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA>
+{
+public:
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const;
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const;
+};
+} // namespace hmi
+
+#endif
