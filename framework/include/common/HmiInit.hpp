@@ -4,12 +4,18 @@
 // The framework's generic start-up, shared by every platform: builds the HAL singleton,
 // initialises it, registers the generated bitmap table, builds the application's static
 // heap (which requests the start screen) and makes the application the receiver of the
-// HAL's events. Nothing is drawn or ticked here; the first frame does that.
+// HAL's events. Between the bitmaps and the heap it registers the texts, selects language 0
+// and installs the application's font provider. Nothing is drawn or ticked here; the first
+// frame does that.
 
+#include <fonts/ApplicationFontProvider.hpp>
 #include <images/BitmapDatabase.hpp>
 #include <gui/common/FrontendHeap.hpp>
 #include <hmi/Application.hpp>
 #include <hmi/Bitmap.hpp>
+#include <hmi/FontManager.hpp>
+#include <hmi/Texts.hpp>
+#include <hmi/TypedText.hpp>
 #include <hmi/hal/DMA.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/TouchController.hpp>
@@ -18,6 +24,14 @@
 
 namespace hmi
 {
+namespace
+{
+/// The texts and the font provider start-up registers; each unit that starts the framework
+/// has its own pair.
+Texts texts;
+ApplicationFontProvider fontProvider;
+} // namespace
+
 /// The HAL singleton, built by the first call; later calls return it and ignore their
 /// arguments.
 template <class HALType>
@@ -37,6 +51,10 @@ HAL& hmi_generic_init(DMA_Interface& dma, LCD& display, TouchController& tc, int
 
     Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(),
                                    bitmapCache, bitmapCacheSize, numberOfDynamicBitmaps);
+
+    TypedText::registerTexts(&texts);
+    Texts::setLanguage(0);
+    FontManager::setFontProvider(&fontProvider);
 
     FrontendHeap::getInstance();
 

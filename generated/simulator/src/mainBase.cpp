@@ -1,5 +1,7 @@
 #include <simulator/mainBase.hpp>
 
+#include <fonts/ApplicationFontProvider.hpp>
+#include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
@@ -9,6 +11,7 @@
 namespace
 {
 hmi::LCD16bpp lcd;
+SimulatorFlashDataReader flashReader;
 
 // A skin image next to the executable frames the display, which sits in the middle of the
 // image. A missing file is no error: the plain window is used, without a message.
@@ -44,6 +47,9 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
 
     const bool sdl_init_result = simulatorHAL.sdl_init(argc, argv);
     HMI_ASSERT(sdl_init_result && "Error during SDL initialization");
+
+    // Fonts kept in external flash on the device are read through the simulator's reader.
+    ApplicationFontProvider::setFlashReader(&flashReader);
 
     // The display is the narrow side up in portrait and the wide side up in landscape.
     const int shortSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_WIDTH
