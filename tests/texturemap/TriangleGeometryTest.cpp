@@ -126,8 +126,8 @@ TEST_F(TriangleGeometryTest, PaintsExactlyTheCoveredPixelsWithinTheDirtyArea)
                 ASSERT_EQ(expected, actual[x + y * W])
                     << "triangle " << n << " (" << v[0].x << "," << v[0].y << ") (" << v[1].x << "," << v[1].y
                     << ") (" << v[2].x << "," << v[2].y << ") dirty " << dirty.x << "," << dirty.y << " "
-                    << dirty.width << "x" << dirty.height << " widget " << widget.x << "," << widget.y << " pixel "
-                    << x << "," << y;
+                    << dirty.width << "x" << dirty.height << " widget " << widget.x << "," << widget.y
+                    << " pixel " << x << "," << y;
             }
         }
     }
