@@ -11,11 +11,15 @@
 
 #include <hmi/hal/Types.hpp>
 #include <hmi/Bitmap.hpp>
+#include <hmi/Font.hpp>
+#include <hmi/WideTextAction.hpp>
+#include <cstdarg>
 
 namespace hmi
 {
 struct GlyphNode;
 class VectorFontRenderer;
+class TextProvider;
 
 // Texture-mapping vocabulary: a vertex, the destination and source surfaces, and the per
 // triangle interpolation state. Defined with the texture mappers.
@@ -66,6 +70,72 @@ public:
         {
             return is2PartiallyInside(x, width) && is2PartiallyInside(y, height);
         }
+    };
+
+    /// How a text widget wants its text drawn.
+    struct StringVisuals
+    {
+        StringVisuals()
+            : font(0), alignment(LEFT), textDirection(TEXT_DIRECTION_LTR), rotation(TEXT_ROTATE_0), color(0),
+              linespace(0), alpha(255), indentation(0), wideTextAction(WIDE_TEXT_NONE)
+        {
+        }
+        StringVisuals(const Font* font_, colortype color_, uint8_t alpha_, Alignment alignment_,
+                      int16_t linespace_, TextRotation rotation_, TextDirection textDirection_,
+                      uint8_t indentation_, WideTextAction wideTextAction_ = WIDE_TEXT_NONE)
+            : font(font_), alignment(alignment_), textDirection(textDirection_), rotation(rotation_),
+              color(color_), linespace(linespace_), alpha(alpha_), indentation(indentation_),
+              wideTextAction(wideTextAction_)
+        {
+        }
+
+        const Font* font;
+        Alignment alignment;
+        TextDirection textDirection;
+        TextRotation rotation;
+        colortype color;
+        int16_t linespace; ///< extra pixels between lines, may be negative
+        uint8_t alpha;
+        uint8_t indentation; ///< pixels kept free at the aligned edge (left or right)
+        WideTextAction wideTextAction;
+    };
+
+    /// Line breaking of a wide text: scans one line at a time with its own text provider and
+    /// reports how many characters the line has and how wide it is drawn.
+    class WideTextInternalStruct
+    {
+    public:
+        WideTextInternalStruct(TextProvider& provider, uint16_t maxWidth, uint16_t maxHeight,
+                               int16_t linespace, TextDirection direction, const Font* font,
+                               WideTextAction action);
+
+        /// Scans the next line. Must not be called again after a line ended in an ellipsis.
+        void scanStringLengthForLine();
+        /// Commits the characters read ahead except the last charsReadTooMany.
+        void addWord(uint16_t widthBeforeCurrChar, uint16_t widthBeforeLastSpace, uint16_t charsReadTooMany);
+        static bool isSpace(UnicodeChar c) { return c == ' ' || c == 0x200B; }
+
+        UnicodeChar getCurrChar() const { return currChar; }
+        uint16_t getCharsRead() const { return charsRead; }
+        uint16_t getLineWidth() const { return lineWidth; }
+        bool ellipsisAtEndOfLine() const { return useEllipsis; }
+
+    private:
+        TextProvider& textProvider;
+        TextDirection textDirection;
+        WideTextAction wideTextAction;
+        const Font* font;
+        uint16_t maxWidth;
+        uint16_t maxHeight;
+        int16_t linespace;
+        UnicodeChar currChar;
+        uint16_t charsRead;
+        uint16_t widthUsed;
+        uint16_t charsReadAhead;
+        uint16_t widthAhead;
+        uint16_t lineWidth;
+        uint16_t ellipsisGlyphWidth;
+        bool useEllipsis;
     };
 
     LCD() : currentTextureMapper(0), vectorFontRenderer(0) {}
@@ -172,7 +242,40 @@ public:
     /// The colour used by glyph-like formats without colour of their own (A4 textures).
     static colortype defaultColor;
 
+    // Text drawing. Texts are laid out in text coordinates: the widget's area turned by the
+    // text rotation, origin at its top-left corner, x along the lines.
+
+    /// Draws format, whose wildcard markers take the const UnicodeChar* texts that follow (at
+    /// most two), inside widgetArea (display coordinates), limited to invalidatedArea
+    /// (relative to widgetArea). Laid out left to right.
+    void drawString(Rect widgetArea, const Rect& invalidatedArea, const StringVisuals& stringVisuals,
+                    const UnicodeChar* format, ...);
+
+    /// Width of at most numChars characters up to the end of the line.
+    static uint16_t stringWidth(TextProvider& stringProvider, const Font& font, const int numChars,
+                                TextDirection textDirection);
+    /// Lines of the text when broken for width with the given action.
+    static uint16_t getNumLines(TextProvider& textProvider, WideTextAction wideTextAction,
+                                TextDirection textDirection, const Font* font, int16_t width);
+
+    /// Display x of the point (x, y) of the text coordinates of area.
+    static int realX(const Rect& area, int16_t x, int16_t y, TextRotation rotation);
+    /// Display y of the point (x, y) of the text coordinates of area.
+    static int realY(const Rect& area, int16_t x, int16_t y, TextRotation rotation);
+    /// Turns rect, relative to canvas, into the text coordinates of canvas.
+    static void rotateRect(Rect& rect, const Rect& canvas, const TextRotation rotation);
+
 protected:
+    void drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, const StringVisuals& visuals,
+                       const UnicodeChar* format, va_list pArg);
+
+    /// Draws one line at (widgetX, widgetY) of the text coordinates; numChars characters
+    /// (plus the ellipsis when useEllipsis). Returns true when the text has ended.
+    bool drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int16_t widgetX, int16_t widgetY,
+                            const Rect& invalidatedArea, const StringVisuals* stringVisuals,
+                            const TextDirection textDirection, TextProvider& textProvider, const int numChars,
+                            const bool useEllipsis);
+
     DrawTextureMapScanLineBase* currentTextureMapper;
     VectorFontRenderer* vectorFontRenderer;
 };
