@@ -269,6 +269,10 @@ void encodeQoiBlock(const uint32_t* pixels, uint32_t count, QoiFormat format, bo
             {
                 run++;
             }
+            if (run == 63)
+            {
+                run = 62; // 0xFE is the RGB operation, not a run of 63
+            }
             out.push_back(static_cast<uint8_t>(0xC0 | (run - 1)));
             i += run;
             continue;
