@@ -128,7 +128,7 @@ Bitmap::BitmapData entry(const void* data, const uint8_t* extra, int sx, int sy,
 
 const Bitmap::BitmapData table[NUMBER_OF_TEXTURE_BITMAPS] = {
     entry(rgb565.v, nullptr, 0, 0, TBW, TBH, Bitmap::RGB565),
-    entry(rgb565.v, alphaPlane.v, 1, 1, 2, 2, Bitmap::RGB565),
+    entry(rgb565.v, alphaPlane.v, 0, 0, 0, 0, Bitmap::RGB565),
     entry(argbBinary.v, nullptr, 0, 0, 0, 0, Bitmap::ARGB8888),
     entry(argbOpaque.v, nullptr, 0, 0, TBW, TBH, Bitmap::ARGB8888),
     entry(indices.v, paletteRGB565, 0, 0, TBW, TBH, Bitmap::L8),
