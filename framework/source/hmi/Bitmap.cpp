@@ -976,13 +976,22 @@ uint32_t Bitmap::decompressL8_LZW9(uint8_t* dst, BitmapId id, uint16_t* dictiona
     const uint32_t lines = streams::linesPerBlock(bmp.width);
     uint8_t entry[4];
     streams::fetch(entry, bmp.extraData + 4 + 4 * blocks, 4);
-    BlockDataReader reader(bmp.data, streams::readBigEndian32(entry));
-    streams::LZW9CodeReader codes(reader);
+    const uint32_t total = streams::readBigEndian32(entry);
+    BlockDataReader reader(bmp.data, total);
     IndexSink sink(dst, paletteEntryCount(bmp.extraData));
     uint8_t string[streams::MAX_STRING_LENGTH];
     for (uint32_t block = 0; block < blocks; block++)
     {
+        // Each block starts where the table says, as it does for the display: data that puts a
+        // block beyond its own end is refused alike.
         streams::fetch(entry, bmp.extraData + 4 + 4 * block, 4);
+        const uint32_t offset = streams::readBigEndian24(entry + 1);
+        if (offset >= total)
+        {
+            return DECOMPRESSION_FAILED;
+        }
+        reader.seek(offset);
+        streams::LZW9CodeReader codes(reader);
         const uint32_t blockLines = bmp.height - block * lines < lines ? bmp.height - block * lines : lines;
         if (streams::decodeLzw9Block(codes, entry[0], blockLines * bmp.width,
                                      reinterpret_cast<streams::LZW9Entry*>(dictionary), string,
@@ -990,7 +999,6 @@ uint32_t Bitmap::decompressL8_LZW9(uint8_t* dst, BitmapId id, uint16_t* dictiona
         {
             return DECOMPRESSION_FAILED;
         }
-        codes.alignToByte();
     }
     return 4 * (blocks + 1);
 }
