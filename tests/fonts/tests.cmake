@@ -1,0 +1,10 @@
+# The font tests also exercise the converter: its glyph compressor is compiled in, the
+# converter executable is run, and FreeType renders the reference glyphs.
+target_sources(test_fonts PRIVATE ${CMAKE_SOURCE_DIR}/tools/fontconvert/GlyphCompressor.cpp)
+target_include_directories(test_fonts PRIVATE ${CMAKE_SOURCE_DIR}/tools)
+if(FREETYPE_FOUND)
+  target_link_libraries(test_fonts PRIVATE Freetype::Freetype)
+endif()
+if(TARGET fontconvert)
+  add_dependencies(test_fonts fontconvert)
+endif()
