@@ -34,10 +34,10 @@ public:
         const uint8_t* pixels;
     };
 
-    static const int cacheSizeBytes = 4096;
-    static const int cacheWords = cacheSizeBytes / 4;
+    static constexpr int cacheSizeBytes = 4096;
+    static constexpr int cacheWords = cacheSizeBytes / 4;
     /// The largest image that can ever be cached: the cache less one key.
-    static const int maxGlyphBytes = cacheSizeBytes - static_cast<int>(sizeof(BitmapFontCacheKey));
+    static constexpr int maxGlyphBytes = cacheSizeBytes - static_cast<int>(sizeof(BitmapFontCacheKey));
 
     /// The cached image of glyph, or null.
     static const uint8_t* hasCachedGlyph(const GlyphNode* glyph);

@@ -32,7 +32,7 @@ public:
     virtual const uint8_t* getPixelData(const GlyphNode* glyph) const;
 
     /// Mask of the data location in a compressed glyph's dataOffset.
-    static const uint32_t DATA_OFFSET_MASK = 0x3FFFFFFF;
+    static constexpr uint32_t DATA_OFFSET_MASK = 0x3FFFFFFF;
 };
 } // namespace hmi
 

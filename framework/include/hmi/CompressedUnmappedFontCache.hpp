@@ -23,12 +23,12 @@ public:
         const uint8_t* pixels;         ///< null until the image is decompressed
     };
 
-    static const int cacheSizeBytes = 4096;
-    static const int cacheWords = cacheSizeBytes / 4;
+    static constexpr int cacheSizeBytes = 4096;
+    static constexpr int cacheWords = cacheSizeBytes / 4;
     /// The largest image that can ever be cached: the cache less one key.
-    static const int maxGlyphBytes = cacheSizeBytes - static_cast<int>(sizeof(BitmapFontCacheKey));
+    static constexpr int maxGlyphBytes = cacheSizeBytes - static_cast<int>(sizeof(BitmapFontCacheKey));
     /// Bytes read from flash at a time while decompressing.
-    static const uint32_t flashChunkBytes = 16;
+    static constexpr uint32_t flashChunkBytes = 16;
 
     /// The cached copy of the record at src, or null.
     static GlyphNode* hasCachedGlyphNode(const GlyphNode* src);

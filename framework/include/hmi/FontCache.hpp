@@ -30,11 +30,11 @@ class FontCache
 {
 public:
     /// Bytes of a glyph record in the file and in an entry.
-    static const uint32_t SizeGlyphNode = 14;
+    static constexpr uint32_t SizeGlyphNode = 14;
     /// Bytes of an entry in front of its pixel data.
-    static const uint32_t EntryHeaderSize = 20;
+    static constexpr uint32_t EntryHeaderSize = 20;
     /// Number of font ids with a glyph list.
-    static const FontId MaxFonts = 3;
+    static constexpr FontId MaxFonts = 3;
 
     FontCache();
 

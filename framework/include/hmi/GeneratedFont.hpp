@@ -28,7 +28,7 @@ public:
     virtual const FontContextualFormsTable* getContextualFormsTable() const { return arabicTable; }
 
     /// Number of code points per page of pixel data.
-    static const uint32_t CODES_PER_PAGE = 2048;
+    static constexpr uint32_t CODES_PER_PAGE = 2048;
 
 protected:
     const uint8_t* const* glyphData;
