@@ -123,6 +123,10 @@ public:
                                      o.ellipsis, o.gsub, 0));
     }
 
+    /// Not copied: the font points into this object's tables.
+    TestFont(const TestFont&) = delete;
+    TestFont& operator=(const TestFont&) = delete;
+
     const GeneratedFont& get() const { return *font; }
     const GeneratedFont* operator->() const { return font.get(); }
 
