@@ -4,6 +4,7 @@
 
 #include "TextureMapFixture.hpp"
 
+#include <cmath>
 #include <random>
 
 namespace hmi
@@ -277,6 +278,80 @@ TEST_F(TriangleGeometryTest, FarVerticesStillPaintTheCoveredPixels)
         for (int x = 0; x < W; x++)
         {
             ASSERT_EQ(covers(v, x, y), actual[x + y * W]) << x << "," << y;
+        }
+    }
+}
+
+TEST_F(TextureMapTest, TextureCoordinatesArePerspectiveCorrect)
+{
+    // A 32-pixel row whose right end is three times as deep: u(x) = 4x / (48 - x) for u from 0
+    // to 8, where an affine mapping would give x / 4.
+    Texture t;
+    t.words.assign(4, 0);
+    uint16_t* texels = reinterpret_cast<uint16_t*>(t.words.data());
+    for (int i = 0; i < 8; i++)
+    {
+        texels[i] = static_cast<uint16_t>(i + 1);
+    }
+    const Point3D q[4] = {vertex(0, 0, 0, 0, 16), vertex(32, 0, 8, 0, 48), vertex(32, 1, 8, 0.9f, 48),
+                          vertex(0, 1, 0, 0.9f, 16)};
+    for (uint16_t sub : {1, 12})
+    {
+        fill(0);
+        drawQuad(q, t.surface(8, 1), 0, 255, screen(), screen(), sub);
+        for (int x = 0; x < 32; x++)
+        {
+            const int exact = static_cast<int>(std::floor(4.0 * x / (48 - x) + 0.5));
+            if (sub == 1)
+            {
+                // One perspective division per pixel.
+                ASSERT_EQ(exact + 1, px(x, 0)) << "x " << x;
+            }
+        }
+        // Stretch ends are exact; between them u is interpolated linearly.
+        EXPECT_EQ(1 + 2, px(16, 0)) << "sub " << sub; // u(16) = 2 (affine: 4)
+        EXPECT_EQ(1 + 1, px(12, 0)) << "sub " << sub; // u(12) = 4/3
+        EXPECT_EQ(1 + 4, px(24, 0)) << "sub " << sub; // u(24) = 4
+    }
+}
+
+TEST_F(TextureMapTest, DrawingInsideADirtyAreaMatchesTheUnclippedDrawing)
+{
+    // An 8 x 8 texture magnified 4 times: every quantity is exact, so a clipped row must
+    // sample exactly what the unclipped row samples at the same pixel.
+    const Texture t = distinctRGB565();
+    const Point3D q[4] = {vertex(4, 6, 0, 0), vertex(36, 6, 8, 0), vertex(36, 38, 8, 8), vertex(4, 38, 0, 8)};
+    std::mt19937 rng(5);
+    std::uniform_int_distribution<int> xs(0, W - 1), ys(0, H - 1);
+    for (uint16_t variant : {0, 1})
+    {
+        for (uint16_t sub : {5, 8})
+        {
+            fill(0);
+            drawQuad(q, t.surface(8, 8), variant, 255, screen(), screen(), sub);
+            const std::vector<uint16_t> full = hal.buffer0;
+            for (int n = 0; n < 60; n++)
+            {
+                const int x0 = xs(rng), y0 = ys(rng);
+                const Rect dirty(static_cast<int16>(x0), static_cast<int16>(y0),
+                                 static_cast<int16>(std::uniform_int_distribution<int>(0, W - x0)(rng)),
+                                 static_cast<int16>(std::uniform_int_distribution<int>(0, H - y0)(rng)));
+                fill(0);
+                drawQuad(q, t.surface(8, 8), variant, 255, dirty, screen(), sub);
+                for (int y = 0; y < H; y++)
+                {
+                    for (int x = 0; x < W; x++)
+                    {
+                        ASSERT_EQ(dirty.intersect(static_cast<int16>(x), static_cast<int16>(y))
+                                      ? full[x + y * W]
+                                      : 0,
+                                  px(x, y))
+                            << "variant " << variant << " sub " << sub << " dirty " << dirty.x << ","
+                            << dirty.y << " " << dirty.width << "x" << dirty.height << " at " << x << ","
+                            << y;
+                    }
+                }
+            }
         }
     }
 }

@@ -22,7 +22,7 @@ class VectorFontRenderer;
 class TextProvider;
 
 // Texture-mapping vocabulary: a vertex, the destination and source surfaces, and the per
-// triangle interpolation state. Defined with the texture mappers.
+// triangle interpolation state. Defined in hmi/TextureMapTypes.hpp.
 struct Point3D;
 struct DrawingSurface;
 struct TextureSurface;
@@ -188,6 +188,12 @@ public:
 
     virtual void setDefaultColor(colortype color) { defaultColor = color; }
 
+    /// Draws the perspective-correct, texture-mapped triangle of the first three vertices
+    /// (28.4 positions relative to absoluteRect's top-left corner; drawn when they run
+    /// clockwise on the screen) into dest, writing nothing outside dirtyAreaAbsolute, which
+    /// must lie inside the destination. renderVariant is the texture's format, transparency and
+    /// sampling (see RenderingVariant); rows are cut into affine stretches of subDivisionSize
+    /// pixels. A vertex with z <= 10 or beyond about +-10000 pixels draws nothing.
     virtual void drawTextureMapTriangle(const DrawingSurface& dest, const Point3D* vertices,
                                         const TextureSurface& texture, const Rect& absoluteRect,
                                         const Rect& dirtyAreaAbsolute, uint16_t renderVariant,
@@ -203,6 +209,7 @@ public:
     virtual DrawTextureMapScanLineBase* getTextureMapperDrawScanLine(const TextureSurface& texture,
                                                                      uint16_t renderVariant, uint8_t alpha);
 
+    /// Draws one row between two edges of the triangle being drawn with currentTextureMapper.
     virtual void drawTextureMapScanLine(const DrawingSurface& dest, const Gradients& gradients,
                                         const Edge* leftEdge, const Edge* rightEdge,
                                         const TextureSurface& texture, const Rect& absoluteRect,
