@@ -108,6 +108,12 @@ inline const uint8_t* paletteRGB888(const TextureSurface& t, int X, int Y)
     return t.extraData + 4 + 3 * l8Index(t, X, Y);
 }
 
+inline Rgb8 paletteRGB888Colour(const TextureSurface& t, int X, int Y)
+{
+    const uint8_t* bgr = paletteRGB888(t, X, Y);
+    return {bgr[2], bgr[1], bgr[0]};
+}
+
 inline uint32_t paletteARGB8888(const TextureSurface& t, int X, int Y)
 {
     const uint8_t* entry = t.extraData + 4 + 4 * l8Index(t, X, Y);
@@ -304,15 +310,8 @@ void paintL8RGB565OpaqueBilinearInterpolation(uint16_t* p, const TextureSurface&
 template <bool GA>
 void paintL8RGB888OpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
 {
-    const uint8_t* bgr = paletteRGB888(t, X, Y);
-    const Rgb8 colour = {bgr[2], bgr[1], bgr[0]};
+    const Rgb8 colour = paletteRGB888Colour(t, X, Y);
     *p = GA ? blend(colour, g, *p) : pack(colour.r, colour.g, colour.b);
-}
-
-inline Rgb8 paletteRGB888Colour(const TextureSurface& t, int X, int Y)
-{
-    const uint8_t* bgr = paletteRGB888(t, X, Y);
-    return {bgr[2], bgr[1], bgr[0]};
 }
 
 template <bool GA, bool OnEdge>
@@ -396,311 +395,64 @@ void paintA4BilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, i
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The painters' members forward to the pixel functions above.
+// The painters' members forward to the pixel functions above: the GA member with GA = true,
+// writePixelOnEdge with OnEdge = true.
 
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                                             const TextureSurface& texture,
-                                                                             int X, int Y,
-                                                                             uint8_t alpha) const
-{
-    paintL8RGB565OpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
+#define HMI_NEAREST_NEIGHBOR_PAIR(Family, paint)                                                             \
+    void LCD16bpp::TextureMapper_##Family##_GA::writePixel(                                                  \
+        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const                \
+    {                                                                                                        \
+        paint<true>(destBits, texture, X, Y, alpha);                                                         \
+    }                                                                                                        \
+    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixel(                                                \
+        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const                \
+    {                                                                                                        \
+        paint<false>(destBits, texture, X, Y, alpha);                                                        \
+    }
 
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA::writePixel(uint16_t* destBits,
-                                                                               const TextureSurface& texture,
-                                                                               int X, int Y,
-                                                                               uint8_t alpha) const
-{
-    paintL8RGB565OpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
+#define HMI_BILINEAR_PAIR(Family, paint)                                                                     \
+    void LCD16bpp::TextureMapper_##Family##_GA::writePixel(uint16_t* destBits,                               \
+                                                           const TextureSurface& texture, int X, int Y,      \
+                                                           uint8_t fx, uint8_t fy, uint8_t alpha) const      \
+    {                                                                                                        \
+        paint<true, false>(destBits, texture, X, Y, fx, fy, alpha);                                          \
+    }                                                                                                        \
+    void LCD16bpp::TextureMapper_##Family##_GA::writePixelOnEdge(                                            \
+        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,             \
+        uint8_t alpha) const                                                                                 \
+    {                                                                                                        \
+        paint<true, true>(destBits, texture, X, Y, fx, fy, alpha);                                           \
+    }                                                                                                        \
+    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixel(uint16_t* destBits,                             \
+                                                             const TextureSurface& texture, int X, int Y,    \
+                                                             uint8_t fx, uint8_t fy, uint8_t alpha) const    \
+    {                                                                                                        \
+        paint<false, false>(destBits, texture, X, Y, fx, fy, alpha);                                         \
+    }                                                                                                        \
+    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixelOnEdge(                                          \
+        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,             \
+        uint8_t alpha) const                                                                                 \
+    {                                                                                                        \
+        paint<false, true>(destBits, texture, X, Y, fx, fy, alpha);                                          \
+    }
 
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB565OpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
+HMI_NEAREST_NEIGHBOR_PAIR(L8_RGB565_Opaque_NearestNeighbor, paintL8RGB565OpaqueNearestNeighbor)
+HMI_BILINEAR_PAIR(L8_RGB565_Opaque_BilinearInterpolation, paintL8RGB565OpaqueBilinearInterpolation)
+HMI_NEAREST_NEIGHBOR_PAIR(L8_RGB888_Opaque_NearestNeighbor, paintL8RGB888OpaqueNearestNeighbor)
+HMI_BILINEAR_PAIR(L8_RGB888_Opaque_BilinearInterpolation, paintL8RGB888OpaqueBilinearInterpolation)
+HMI_NEAREST_NEIGHBOR_PAIR(L8_ARGB8888_NonOpaque_NearestNeighbor, paintL8ARGB8888NonOpaqueNearestNeighbor)
+HMI_BILINEAR_PAIR(L8_ARGB8888_NonOpaque_BilinearInterpolation, paintL8ARGB8888NonOpaqueBilinearInterpolation)
+HMI_NEAREST_NEIGHBOR_PAIR(RGB565_NonOpaque_NearestNeighbor, paintRGB565NonOpaqueNearestNeighbor)
+HMI_NEAREST_NEIGHBOR_PAIR(RGB565_Opaque_NearestNeighbor, paintRGB565OpaqueNearestNeighbor)
+HMI_BILINEAR_PAIR(RGB565_NonOpaque_BilinearInterpolation, paintRGB565NonOpaqueBilinearInterpolation)
+HMI_BILINEAR_PAIR(RGB565_Opaque_BilinearInterpolation, paintRGB565OpaqueBilinearInterpolation)
+HMI_NEAREST_NEIGHBOR_PAIR(ARGB8888_NonOpaque_NearestNeighbor, paintARGB8888NonOpaqueNearestNeighbor)
+HMI_BILINEAR_PAIR(ARGB8888_NonOpaque_BilinearInterpolation, paintARGB8888NonOpaqueBilinearInterpolation)
+HMI_NEAREST_NEIGHBOR_PAIR(A4_NearestNeighbor, paintA4NearestNeighbor)
+HMI_BILINEAR_PAIR(A4_BilinearInterpolation, paintA4BilinearInterpolation)
 
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB565OpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB565OpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB565OpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                                             const TextureSurface& texture,
-                                                                             int X, int Y,
-                                                                             uint8_t alpha) const
-{
-    paintL8RGB888OpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA::writePixel(uint16_t* destBits,
-                                                                               const TextureSurface& texture,
-                                                                               int X, int Y,
-                                                                               uint8_t alpha) const
-{
-    paintL8RGB888OpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB888OpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB888OpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB888OpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8RGB888OpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintL8ARGB8888NonOpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                                             const TextureSurface& texture,
-                                                                             int X, int Y,
-                                                                             uint8_t alpha) const
-{
-    paintRGB565NonOpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA::writePixel(uint16_t* destBits,
-                                                                               const TextureSurface& texture,
-                                                                               int X, int Y,
-                                                                               uint8_t alpha) const
-{
-    paintRGB565NonOpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                                          const TextureSurface& texture,
-                                                                          int X, int Y, uint8_t alpha) const
-{
-    paintRGB565OpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA::writePixel(uint16_t* destBits,
-                                                                            const TextureSurface& texture,
-                                                                            int X, int Y, uint8_t alpha) const
-{
-    paintRGB565OpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565NonOpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565NonOpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565NonOpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565NonOpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA::writePixel(uint16_t* destBits,
-                                                                                const TextureSurface& texture,
-                                                                                int X, int Y, uint8_t fx,
-                                                                                uint8_t fy,
-                                                                                uint8_t alpha) const
-{
-    paintRGB565OpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565OpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565OpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintRGB565OpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                                               const TextureSurface& texture,
-                                                                               int X, int Y,
-                                                                               uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueNearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueNearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueBilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueBilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA::writePixel(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueBilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA::writePixelOnEdge(
-    uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-    uint8_t alpha) const
-{
-    paintARGB8888NonOpaqueBilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_NearestNeighbor_GA::writePixel(uint16_t* destBits,
-                                                               const TextureSurface& texture, int X, int Y,
-                                                               uint8_t alpha) const
-{
-    paintA4NearestNeighbor<true>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_NearestNeighbor_NoGA::writePixel(uint16_t* destBits,
-                                                                 const TextureSurface& texture, int X, int Y,
-                                                                 uint8_t alpha) const
-{
-    paintA4NearestNeighbor<false>(destBits, texture, X, Y, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA::writePixel(uint16_t* destBits,
-                                                                     const TextureSurface& texture, int X,
-                                                                     int Y, uint8_t fx, uint8_t fy,
-                                                                     uint8_t alpha) const
-{
-    paintA4BilinearInterpolation<true, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA::writePixelOnEdge(uint16_t* destBits,
-                                                                           const TextureSurface& texture,
-                                                                           int X, int Y, uint8_t fx,
-                                                                           uint8_t fy, uint8_t alpha) const
-{
-    paintA4BilinearInterpolation<true, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA::writePixel(uint16_t* destBits,
-                                                                       const TextureSurface& texture, int X,
-                                                                       int Y, uint8_t fx, uint8_t fy,
-                                                                       uint8_t alpha) const
-{
-    paintA4BilinearInterpolation<false, false>(destBits, texture, X, Y, fx, fy, alpha);
-}
-
-void LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA::writePixelOnEdge(uint16_t* destBits,
-                                                                             const TextureSurface& texture,
-                                                                             int X, int Y, uint8_t fx,
-                                                                             uint8_t fy, uint8_t alpha) const
-{
-    paintA4BilinearInterpolation<false, true>(destBits, texture, X, Y, fx, fy, alpha);
-}
+#undef HMI_NEAREST_NEIGHBOR_PAIR
+#undef HMI_BILINEAR_PAIR
 
 // ---------------------------------------------------------------------------------------------
 // Registration. Each pair is created on the first call of its operation and lives until program
