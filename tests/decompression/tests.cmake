@@ -13,3 +13,7 @@ function(hmi_add_compressor_to_benchmark)
   endif()
 endfunction()
 cmake_language(DEFER CALL hmi_add_compressor_to_benchmark)
+# The converter test runs the image converter itself.
+if(TARGET test_decompression AND TARGET imageconvert)
+  add_dependencies(test_decompression imageconvert)
+endif()

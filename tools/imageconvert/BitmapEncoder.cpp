@@ -6,8 +6,11 @@
 //   RGB565     2 bytes per pixel: red in bits 15-11, green 10-5, blue 4-0, channels
 //              truncated to 5, 6 and 5 bits; RGB565A8 adds a plane of one alpha byte per pixel
 //   L8         1 palette index per pixel; the palette is 4 header bytes (entry format,
-//              compression 0, 16-bit entry count) and the entries in the chosen format,
-//              in order of first appearance in the image
+//              compression, 16-bit entry count) and the entries in the chosen format,
+//              in order of first appearance in the image. With compressed indices
+//              (BitmapCompressor) the data is the compressed stream and the block table
+//              goes between the header and the entries.
+//   COMPRESSED_RGB565 / _RGB888 / _ARGB8888  the QOI-family stream of BitmapCompressor
 // Every array is zero-padded to a multiple of 4 bytes, because the bitmap cache copies
 // data, alpha planes and palettes as whole 32-bit words.
 //
@@ -30,6 +33,9 @@ const uint8_t FORMAT_RGB565 = 0;
 const uint8_t FORMAT_RGB888 = 1;
 const uint8_t FORMAT_ARGB8888 = 2;
 const uint8_t FORMAT_L8 = 11;
+const uint8_t FORMAT_COMPRESSED_RGB565 = 14;
+const uint8_t FORMAT_COMPRESSED_RGB888 = 15;
+const uint8_t FORMAT_COMPRESSED_ARGB8888 = 16;
 const uint8_t CLUT_ARGB8888 = 0;
 const uint8_t CLUT_RGB888 = 1;
 const uint8_t CLUT_RGB565 = 2;
@@ -41,10 +47,28 @@ struct FormatName
     OutputFormat format;
 };
 const FormatName FORMAT_NAMES[] = {
-    {"ARGB8888", OutputFormat::ARGB8888},       {"RGB888", OutputFormat::RGB888},
-    {"RGB565", OutputFormat::RGB565},           {"RGB565A8", OutputFormat::RGB565A8},
-    {"L8_ARGB8888", OutputFormat::L8_ARGB8888}, {"L8_RGB888", OutputFormat::L8_RGB888},
+    {"ARGB8888", OutputFormat::ARGB8888},
+    {"RGB888", OutputFormat::RGB888},
+    {"RGB565", OutputFormat::RGB565},
+    {"RGB565A8", OutputFormat::RGB565A8},
+    {"L8_ARGB8888", OutputFormat::L8_ARGB8888},
+    {"L8_RGB888", OutputFormat::L8_RGB888},
     {"L8_RGB565", OutputFormat::L8_RGB565},
+    {"COMPRESSED_RGB565", OutputFormat::COMPRESSED_RGB565},
+    {"COMPRESSED_RGB888", OutputFormat::COMPRESSED_RGB888},
+    {"COMPRESSED_ARGB8888", OutputFormat::COMPRESSED_ARGB8888},
+};
+
+struct CompressionName
+{
+    const char* name;
+    L8Compression compression;
+};
+const CompressionName COMPRESSION_NAMES[] = {
+    {"NONE", L8Compression::NONE},
+    {"L4", L8Compression::L4},
+    {"RLE", L8Compression::RLE},
+    {"LZW9", L8Compression::LZW9},
 };
 
 uint16_t toRgb565(const uint8_t* p)
@@ -69,7 +93,7 @@ void padTo4(std::vector<uint8_t>& out)
 bool hasAlpha(OutputFormat format)
 {
     return format == OutputFormat::ARGB8888 || format == OutputFormat::RGB565A8 ||
-           format == OutputFormat::L8_ARGB8888;
+           format == OutputFormat::L8_ARGB8888 || format == OutputFormat::COMPRESSED_ARGB8888;
 }
 
 // Palette entry key of a pixel in the palette's own precision; fully transparent pixels
@@ -108,7 +132,8 @@ void appendPaletteEntry(std::vector<uint8_t>& out, uint32_t key, OutputFormat fo
     }
 }
 
-bool encodeL8(const PngImage& image, OutputFormat format, EncodedBitmap& out, std::string& error)
+bool encodeL8(const PngImage& image, OutputFormat format, L8Compression compression, EncodedBitmap& out,
+              std::string& error)
 {
     std::map<uint32_t, uint8_t> indexOf;
     std::vector<uint32_t> entries;
@@ -131,14 +156,22 @@ bool encodeL8(const PngImage& image, OutputFormat format, EncodedBitmap& out, st
             out.data.push_back(it->second);
         }
     }
+    CompressedIndices compressed;
+    if (!BitmapCompressor::compressIndices(out.data, image.getWidth(), image.getHeight(), compression,
+                                           compressed, error))
+    {
+        return false;
+    }
+    out.data = compressed.data;
     padTo4(out.data);
 
     const uint8_t clut = format == OutputFormat::L8_ARGB8888 ? CLUT_ARGB8888
                          : format == OutputFormat::L8_RGB888 ? CLUT_RGB888
                                                              : CLUT_RGB565;
     out.extraData.push_back(clut);
-    out.extraData.push_back(0); // index data not compressed
+    out.extraData.push_back(static_cast<uint8_t>(compression));
     put16(out.extraData, static_cast<uint16_t>(entries.size()));
+    out.extraData.insert(out.extraData.end(), compressed.blockTable.begin(), compressed.blockTable.end());
     for (uint32_t key : entries)
     {
         appendPaletteEntry(out.extraData, key, format);
@@ -163,7 +196,21 @@ bool parseOutputFormat(const std::string& name, OutputFormat& format)
 
 const char* outputFormatNames()
 {
-    return "ARGB8888, RGB888, RGB565, RGB565A8, L8_ARGB8888, L8_RGB888, L8_RGB565";
+    return "ARGB8888, RGB888, RGB565, RGB565A8, L8_ARGB8888, L8_RGB888, L8_RGB565, COMPRESSED_RGB565, "
+           "COMPRESSED_RGB888, COMPRESSED_ARGB8888";
+}
+
+bool parseL8Compression(const std::string& name, L8Compression& compression)
+{
+    for (const CompressionName& c : COMPRESSION_NAMES)
+    {
+        if (name == c.name)
+        {
+            compression = c.compression;
+            return true;
+        }
+    }
+    return false;
 }
 
 void BitmapEncoder::largestOpaqueRect(const PngImage& image, uint32_t& rx, uint32_t& ry, uint32_t& rw,
@@ -207,7 +254,8 @@ void BitmapEncoder::largestOpaqueRect(const PngImage& image, uint32_t& rx, uint3
     }
 }
 
-bool BitmapEncoder::encode(const PngImage& image, OutputFormat format, EncodedBitmap& out, std::string& error)
+bool BitmapEncoder::encode(const PngImage& image, OutputFormat format, EncodedBitmap& out, std::string& error,
+                           L8Compression compression)
 {
     out = EncodedBitmap();
     out.width = image.getWidth();
@@ -264,7 +312,64 @@ bool BitmapEncoder::encode(const PngImage& image, OutputFormat format, EncodedBi
     case OutputFormat::L8_RGB565:
         out.tableFormat = FORMAT_L8;
         out.tableFormatName = "L8";
-        return encodeL8(image, format, out, error);
+        return encodeL8(image, format, compression, out, error);
+    case OutputFormat::COMPRESSED_RGB565:
+    case OutputFormat::COMPRESSED_RGB888:
+    case OutputFormat::COMPRESSED_ARGB8888:
+        break;
+    }
+    if (compression != L8Compression::NONE)
+    {
+        error = "cannot take an L8 compression: it applies to the L8 formats only";
+        return false;
+    }
+    if (format == OutputFormat::COMPRESSED_RGB565 || format == OutputFormat::COMPRESSED_RGB888 ||
+        format == OutputFormat::COMPRESSED_ARGB8888)
+    {
+        QoiFormat qoi;
+        std::vector<uint32_t> pixels;
+        for (uint32_t y = 0; y < out.height; y++)
+        {
+            for (uint32_t x = 0; x < out.width; x++)
+            {
+                const uint8_t* p = image.pixel(x, y);
+                const uint32_t rgb = (uint32_t(p[0]) << 16) | (uint32_t(p[1]) << 8) | p[2];
+                switch (format)
+                {
+                case OutputFormat::COMPRESSED_RGB565:
+                    pixels.push_back(toRgb565(p));
+                    break;
+                case OutputFormat::COMPRESSED_RGB888:
+                    pixels.push_back(rgb);
+                    break;
+                default:
+                    // A fully transparent pixel carries no colour.
+                    pixels.push_back(p[3] == 0 ? 0 : (uint32_t(p[3]) << 24) | rgb);
+                    break;
+                }
+            }
+        }
+        if (format == OutputFormat::COMPRESSED_RGB565)
+        {
+            out.tableFormat = FORMAT_COMPRESSED_RGB565;
+            out.tableFormatName = "COMPRESSED_RGB565";
+            qoi = QoiFormat::RGB565;
+        }
+        else if (format == OutputFormat::COMPRESSED_RGB888)
+        {
+            out.tableFormat = FORMAT_COMPRESSED_RGB888;
+            out.tableFormatName = "COMPRESSED_RGB888";
+            qoi = QoiFormat::RGB888;
+        }
+        else
+        {
+            out.tableFormat = FORMAT_COMPRESSED_ARGB8888;
+            out.tableFormatName = "COMPRESSED_ARGB8888";
+            qoi = QoiFormat::ARGB8888;
+        }
+        out.data = BitmapCompressor::compressQoi(pixels, out.width, out.height, qoi);
+        padTo4(out.data);
+        return true;
     }
 
     for (uint32_t y = 0; y < out.height; y++)

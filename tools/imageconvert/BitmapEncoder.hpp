@@ -1,6 +1,7 @@
 #ifndef IMAGECONVERT_BITMAPENCODER_HPP
 #define IMAGECONVERT_BITMAPENCODER_HPP
 
+#include "BitmapCompressor.hpp"
 #include "PngImage.hpp"
 
 #include <cstdint>
@@ -12,14 +13,20 @@ namespace imageconvert
 /// The output formats the converter writes, with the bitmap format value of the table.
 enum class OutputFormat
 {
-    ARGB8888,    ///< 32-bit 0xAARRGGBB little-endian
-    RGB888,      ///< blue, green, red; alpha dropped
-    RGB565,      ///< 16-bit little-endian; alpha dropped
-    RGB565A8,    ///< RGB565 plus an alpha plane of one byte per pixel
-    L8_ARGB8888, ///< palette indices, ARGB8888 palette
-    L8_RGB888,   ///< palette indices, RGB888 palette; alpha dropped
-    L8_RGB565    ///< palette indices, RGB565 palette; alpha dropped
+    ARGB8888,           ///< 32-bit 0xAARRGGBB little-endian
+    RGB888,             ///< blue, green, red; alpha dropped
+    RGB565,             ///< 16-bit little-endian; alpha dropped
+    RGB565A8,           ///< RGB565 plus an alpha plane of one byte per pixel
+    L8_ARGB8888,        ///< palette indices, ARGB8888 palette
+    L8_RGB888,          ///< palette indices, RGB888 palette; alpha dropped
+    L8_RGB565,          ///< palette indices, RGB565 palette; alpha dropped
+    COMPRESSED_RGB565,  ///< QOI-family operation codes on RGB565; alpha dropped
+    COMPRESSED_RGB888,  ///< QOI-family operation codes on RGB888; alpha dropped
+    COMPRESSED_ARGB8888 ///< QOI-family operation codes on ARGB8888
 };
+
+/// Parses an L8 compression name (NONE, L4, RLE, LZW9); false when unknown.
+bool parseL8Compression(const std::string& name, L8Compression& compression);
 
 /// Parses a format name as written on the command line; false when unknown.
 bool parseOutputFormat(const std::string& name, OutputFormat& format);
@@ -47,9 +54,11 @@ struct EncodedBitmap
 class BitmapEncoder
 {
 public:
-    /// Encodes `image` as `format`. False with `error` set when the image does not fit the
-    /// format (more than 256 colours for L8).
-    static bool encode(const PngImage& image, OutputFormat format, EncodedBitmap& out, std::string& error);
+    /// Encodes `image` as `format`, the indices of the L8 formats compressed with `compression`.
+    /// False with `error` set when the image does not fit the format (more than 256 colours
+    /// for L8, 16 for L4, 64 for RLE) or a compression is asked of a format that is not L8.
+    static bool encode(const PngImage& image, OutputFormat format, EncodedBitmap& out, std::string& error,
+                       L8Compression compression = L8Compression::NONE);
 
     /// The largest rectangle (by area) whose pixels all have alpha 255; among rectangles of
     /// equal area the first one found scanning bottom edges from the top wins. All zero when

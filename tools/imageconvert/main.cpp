@@ -1,11 +1,13 @@
 // imageconvert: turns PNG images into the generated bitmap database.
 //
-//   imageconvert -o FOLDER [-f FORMAT] [--size WxH] IMAGE.png [[-f FORMAT] [--size WxH] IMAGE.png ...]
+//   imageconvert -o FOLDER [-f FORMAT] [-c COMPRESSION] [--size WxH] IMAGE.png [[-f FORMAT] ... IMAGE.png
+//   ...]
 //
 // Each image becomes one bitmap named after its file (NORVAX.png -> BITMAP_NORVAX_ID,
 // image_NORVAX), with ids in command-line order. -f and --size hold for the images that
 // follow them: -f picks the output format (ARGB8888 when not given), --size makes any
-// other image size an error. Every input is read and converted before the first file is
+// other image size an error, -c compresses the palette indices of the L8 formats (NONE, L4,
+// RLE or LZW9; NONE when not given). Every input is read and converted before the first file is
 // written, so a failing run leaves the output folder as it was. One summary line per image
 // goes to standard output; errors go to standard error with exit status 1 (2 for a bad
 // command line).
@@ -29,8 +31,10 @@ const int EXIT_USAGE = 2;
 int usage(const std::string& problem)
 {
     std::fprintf(stderr, "imageconvert: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: imageconvert -o FOLDER [-f FORMAT] [--size WxH] IMAGE.png ...\n");
+    std::fprintf(stderr,
+                 "usage: imageconvert -o FOLDER [-f FORMAT] [-c COMPRESSION] [--size WxH] IMAGE.png ...\n");
     std::fprintf(stderr, "formats: %s\n", outputFormatNames());
+    std::fprintf(stderr, "L8 compressions: NONE, L4, RLE, LZW9\n");
     return EXIT_USAGE;
 }
 
@@ -83,6 +87,7 @@ struct Job
 {
     std::string path;
     OutputFormat format;
+    L8Compression compression;
     bool checkSize;
     uint32_t width, height;
 };
@@ -92,6 +97,7 @@ int main(int argc, char** argv)
 {
     std::string folder;
     OutputFormat format = OutputFormat::ARGB8888;
+    L8Compression compression = L8Compression::NONE;
     bool checkSize = false;
     uint32_t width = 0;
     uint32_t height = 0;
@@ -100,7 +106,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; i++)
     {
         const std::string arg = argv[i];
-        const bool takesValue = arg == "-o" || arg == "-f" || arg == "--size";
+        const bool takesValue = arg == "-o" || arg == "-f" || arg == "-c" || arg == "--size";
         if (takesValue && i + 1 >= argc)
         {
             return usage("option " + arg + " needs a value");
@@ -115,6 +121,14 @@ int main(int argc, char** argv)
             if (!parseOutputFormat(name, format))
             {
                 return usage("unknown format '" + name + "'");
+            }
+        }
+        else if (arg == "-c")
+        {
+            const std::string name = argv[++i];
+            if (!parseL8Compression(name, compression))
+            {
+                return usage("unknown L8 compression '" + name + "'");
             }
         }
         else if (arg == "--size")
@@ -132,7 +146,7 @@ int main(int argc, char** argv)
         }
         else
         {
-            jobs.push_back(Job{arg, format, checkSize, width, height});
+            jobs.push_back(Job{arg, format, compression, checkSize, width, height});
         }
     }
     if (folder.empty())
@@ -177,7 +191,7 @@ int main(int argc, char** argv)
                         std::to_string(image.getHeight()) + " pixels, expected " + std::to_string(job.width) +
                         " x " + std::to_string(job.height));
         }
-        if (!BitmapEncoder::encode(image, job.format, named.bitmap, error))
+        if (!BitmapEncoder::encode(image, job.format, named.bitmap, error, job.compression))
         {
             return fail("'" + job.path + "' " + error);
         }
