@@ -86,6 +86,7 @@ private:
     };
 
     bool headerIsValid() const;
+    void loadHeader();
     const BinaryFontData& header() const { return *reinterpret_cast<const BinaryFontData*>(buffer); }
     bool copyStringBelowTables(const UnicodeChar* string);
     void sortString();
@@ -113,7 +114,8 @@ private:
     uint8_t bpp;
     uint8_t byteAlignRow;
     GlyphNode currentFileGlyphNode;
-    bool fileValid;
+    bool headerLoaded; ///< the file's header is in buffer (read once per reader)
+    bool fileValid;    ///< ... and describes a consistent file
 };
 } // namespace hmi
 

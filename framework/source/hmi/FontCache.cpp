@@ -66,6 +66,17 @@ void FontCache::setMemory(uint8_t* newMemory, uint32_t size)
 void FontCache::setReader(FontDataReader* newReader)
 {
     reader = newReader;
+    headerLoaded = false;
+    fileValid = false;
+}
+
+void FontCache::loadHeader()
+{
+    std::memset(buffer, 0, sizeof(buffer));
+    reader->setPosition(0);
+    reader->readData(buffer, HEADER_SIZE);
+    headerLoaded = true;
+    fileValid = headerIsValid();
 }
 
 void FontCache::clear(bool keepGsubOrContextTable)
@@ -117,16 +128,14 @@ bool FontCache::initializeCachedFont(TypedText text, CachedFont* font, bool load
     }
     const FontId fontId = text.getFontId();
     reader->open();
-    std::memset(buffer, 0, sizeof(buffer));
-    reader->setPosition(0);
-    reader->readData(buffer, HEADER_SIZE);
-    fileValid = headerIsValid() && fontId < MaxFonts;
+    loadHeader();
+    const bool usable = fileValid && fontId < MaxFonts;
 
     // A font whose entry is already this cached font keeps the compiled font it had.
     const Font* const* fonts = TypedText::getFonts();
     const GeneratedFont* flash =
         (fonts && fonts[fontId] == font) ? font->getFlashFont() : compiledFont(fontId);
-    if (fileValid)
+    if (usable)
     {
         *font = CachedFont(&header(), fontId, this, flash);
     }
@@ -151,13 +160,13 @@ bool FontCache::initializeCachedFont(TypedText text, CachedFont* font, bool load
         }
         *font = CachedFont(&metrics, fontId, 0, flash);
     }
-    if (fileValid && loadGsubOrContextTable)
+    if (usable && loadGsubOrContextTable)
     {
         loadGsubTable(font);
         loadContextualForms(font);
     }
     reader->close();
-    return fileValid;
+    return usable;
 }
 
 bool FontCache::loadGsubTable(CachedFont* font)
@@ -242,12 +251,9 @@ bool FontCache::cacheString(TypedText text, const UnicodeChar* string)
         return false;
     }
     reader->open();
-    if (!fileValid)
+    if (!headerLoaded)
     {
-        std::memset(buffer, 0, sizeof(buffer));
-        reader->setPosition(0);
-        reader->readData(buffer, HEADER_SIZE);
-        fileValid = headerIsValid();
+        loadHeader();
     }
     bool result = false;
     if (fileValid && copyStringBelowTables(string))
