@@ -315,6 +315,23 @@ TEST_F(TextureMapTest, TextureCoordinatesArePerspectiveCorrect)
     }
 }
 
+TEST_F(TextureMapTest, TriangleSpanningThousandsOfPixelsKeepsItsTextureCoordinates)
+{
+    // Sides of 18000 pixels: the doubled area in 28.4 units no longer fits 32 bits. The screen
+    // lies in the middle of the texture: u and v are 4.0 to 4.03 there, so texel (4, 4).
+    const Texture t = distinctRGB565();
+    const uint16_t* texels = reinterpret_cast<const uint16_t*>(t.words.data());
+    const Point3D v[3] = {vertex(-9000, -9000, 0, 0), vertex(9000, -9000, 8, 0), vertex(0, 9000, 4, 8)};
+    drawTriangle(v, t.surface(8, 8), 0);
+    for (int y = 0; y < H; y++)
+    {
+        for (int x = 0; x < W; x++)
+        {
+            ASSERT_EQ(texels[4 + 4 * 8], px(x, y)) << x << "," << y;
+        }
+    }
+}
+
 TEST_F(TextureMapTest, DrawingInsideADirtyAreaMatchesTheUnclippedDrawing)
 {
     // An 8 x 8 texture magnified 4 times: every quantity is exact, so a clipped row must

@@ -38,6 +38,19 @@ void floorDivMod64(int64_t numerator, int32 denominator, int32& floor, int32& mo
     floor = static_cast<int32>(q);
     mod = static_cast<int32>(r);
 }
+/// (x1 - x2) * (y0 - y2) - (x0 - x2) * (y1 - y2) in pixels squared, each product truncated to
+/// 28.4 as fixed28_4Mul does. Both products and their difference are formed in 64 bits: with
+/// vertices thousands of pixels apart they exceed 32 bits, and a wrapped area would turn every
+/// gradient of the triangle into nonsense. Where the 32-bit arithmetic holds, this is exactly
+/// fixed28_4ToFloat(fixed28_4Mul(...) - fixed28_4Mul(...)).
+float doubledArea28_4(const Point3D& v0, const Point3D& v1, const Point3D& v2)
+{
+    const int64_t a =
+        (static_cast<int64_t>(v1.x) - v2.x) * (static_cast<int64_t>(v0.y) - v2.y) / FIXED28_4_ONE;
+    const int64_t b =
+        (static_cast<int64_t>(v0.x) - v2.x) * (static_cast<int64_t>(v1.y) - v2.y) / FIXED28_4_ONE;
+    return static_cast<float>(a - b) / 16.0f;
+}
 } // namespace
 
 uint16_t lookupNearestNeighborRenderVariant(const Bitmap& bitmap)
@@ -57,8 +70,7 @@ Gradients::Gradients(const Point3D* vertices)
     const Point3D& v1 = vertices[1];
     const Point3D& v2 = vertices[2];
 
-    const float area =
-        fixed28_4ToFloat(fixed28_4Mul(v1.x - v2.x, v0.y - v2.y) - fixed28_4Mul(v0.x - v2.x, v1.y - v2.y));
+    const float area = doubledArea28_4(v0, v1, v2);
     const float oneOverDX = 1.0f / area;
     const float oneOverDY = -oneOverDX;
 
