@@ -549,6 +549,26 @@ TEST_F(ScanLineTest, TextureIsAddressedInFrameBufferOrientationOnATurnedDisplay)
     HAL::DISPLAY_ROTATION = saved;
 }
 
+TEST(TextureMapQuad, DrawsTriangles012And023ThroughTheVirtualTriangle)
+{
+    class TriangleLog : public LCD16bpp
+    {
+    public:
+        virtual void drawTextureMapTriangle(const DrawingSurface&, const Point3D* v, const TextureSurface&,
+                                            const Rect&, const Rect&, uint16_t, uint8_t, uint16_t)
+        {
+            triangles.push_back({v[0].u, v[1].u, v[2].u});
+        }
+        std::vector<std::vector<float>> triangles;
+    } lcd;
+    const Point3D q[4] = {vertex(0, 0, 0, 0), vertex(1, 0, 1, 0), vertex(1, 1, 2, 0), vertex(0, 1, 3, 0)};
+    uint16_t pixel = 0;
+    lcd.drawTextureMapQuad(DrawingSurface{&pixel, 1}, q, TextureSurface{&pixel, nullptr, 1, 1, 1},
+                           Rect(0, 0, 1, 1), Rect(0, 0, 1, 1), 0, 255, 8);
+    const std::vector<std::vector<float>> expected = {{0, 1, 2}, {0, 2, 3}};
+    EXPECT_EQ(expected, lcd.triangles);
+}
+
 TEST_F(ScanLineTest, ZeroSubdivisionLengthDrawsNothing)
 {
     drawRow(0, 10, Rect(0, 0, W, H), 0);
