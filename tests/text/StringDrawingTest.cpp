@@ -337,6 +337,41 @@ TEST_F(StringDrawing, CentresWrappedLinesByTheirScannedWidth)
     EXPECT_EQ((std::vector<std::string>{"....###....."}), display.ink(Rect(0, 8, 12, 1)));
 }
 
+// Glyph metrics at the ends of their ranges (511 wide and high, top 511 or -512, left -128)
+// are cut to the widget, the invalidated area and the display; nothing outside is written.
+TEST_F(StringDrawing, ExtremeGlyphMetricsStayInsideTheWidget)
+{
+    TestFont::Options o = smallOptions();
+    o.bitsPerPixel = 1;
+    const TestFont huge(
+        {{'A', 511, 511, 511, -128, 255}, {'B', 511, 300, -512, 127, 511}, {'C', 1, 1, 1, 0, 1}}, o);
+    struct Case
+    {
+        Rect widget;
+        Rect inv;
+    };
+    const Case cases[] = {
+        {Rect(5, 4, 10, 8), Rect(0, 0, 10, 8)},
+        {Rect(-20, -20, 30, 30), Rect(0, 0, 30, 30)},
+        {Rect(35, 25, 30, 30), Rect(2, 2, 30, 30)},
+        {Rect(10, 10, 8, 8), Rect(-100, -100, 300, 300)},
+    };
+    for (const Case& c : cases)
+    {
+        for (const TextRotation rotation : {TEXT_ROTATE_0, TEXT_ROTATE_90, TEXT_ROTATE_180, TEXT_ROTATE_270})
+        {
+            display.fill(0);
+            display.lcd.drawString(c.widget, c.inv, visualsFor(huge.get(), LEFT, WIDE_TEXT_NONE, rotation),
+                                   U16("AB\nCA"));
+            const Rect ink = display.inkBounds();
+            const Rect limit = c.widget & Rect(0, 0, 40, 30);
+            EXPECT_TRUE(ink.isEmpty() || (ink.x >= limit.x && ink.y >= limit.y &&
+                                          ink.right() <= limit.right() && ink.bottom() <= limit.bottom()))
+                << "widget " << c.widget.x << "," << c.widget.y << " rotation " << rotation;
+        }
+    }
+}
+
 class Bpp3Font : public ConstFont
 {
 public:
