@@ -2,14 +2,18 @@
 # Regenerates the application's font tables from DejaVu Sans (Debian package
 # fonts-dejavu-core). Each font holds only its fallback glyph, the question mark, in a fixed
 # box; the 10-pixel glyph is hand-tuned pixel data, as small sizes render poorly.
-#   assets/fonts/regenerate.sh BUILD_DIR
-# BUILD_DIR is a configured build folder; the converter is built there first.
+#   assets/fonts/regenerate.sh BUILD_DIR [OUT_DIR]
+# BUILD_DIR is a configured build folder; the converter is built there first. OUT_DIR
+# (default generated/fonts/src) receives the tables; with NO_BUILD=1 the converter already
+# in BUILD_DIR is used as it is.
 set -eu
-build=${1:?usage: regenerate.sh BUILD_DIR}
+build=${1:?usage: regenerate.sh BUILD_DIR [OUT_DIR]}
 root=$(cd "$(dirname "$0")/../.." && pwd)
 ttf=${FONT_FILE:-/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf}
-out="$root/generated/fonts/src"
-cmake --build "$build" --target fontconvert
+out=${2:-"$root/generated/fonts/src"}
+if [ "${NO_BUILD:-0}" != 1 ]; then
+    cmake --build "$build" --target fontconvert
+fi
 convert() {
     "$build/bin/fontconvert" --ttf "$ttf" --class unmapped --bpp 4 --chars "?" --fallback 3F --ellipsis 0 "$@"
 }
