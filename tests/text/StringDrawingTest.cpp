@@ -198,15 +198,28 @@ TEST_F(StringDrawing, DrawsNothingWithoutTextFontOrAlpha)
 // glyph rows and columns, whole glyphs, whole lines above and below.
 TEST_F(StringDrawing, ClipsToTheInvalidatedArea)
 {
-    const Rect widget(3, 2, 34, 26);
-    const U16 text("FLAB\nLFBA\n_VAF\nABCD");
     const Rect areas[] = {
-        Rect(0, 0, 34, 26), Rect(1, 1, 5, 3),   Rect(2, 9, 7, 2),   Rect(0, 17, 34, 9),
-        Rect(5, 0, 1, 26),  Rect(10, 10, 0, 5), Rect(-5, -5, 8, 9), Rect(30, 20, 20, 20),
+        Rect(0, 0, 20, 26), Rect(1, 1, 5, 3),   Rect(2, 9, 7, 2),   Rect(0, 17, 20, 9),
+        Rect(5, 0, 1, 26),  Rect(10, 10, 0, 5), Rect(-5, -5, 8, 9), Rect(15, 20, 20, 20),
     };
-    for (const WideTextAction action : {WIDE_TEXT_NONE, WIDE_TEXT_WORDWRAP})
+    struct Case
     {
-        const LCD::StringVisuals v = visualsFor(smallFont().get(), LEFT, action);
+        WideTextAction action;
+        const char* text;
+        int16_t linespace;
+    };
+    const Case cases[] = {
+        {WIDE_TEXT_NONE, "FLAB\nLFBA\n_VAF\nABCD", 0},
+        {WIDE_TEXT_WORDWRAP, "FLAB LFBA _VAF ABCD", 0},
+        {WIDE_TEXT_WORDWRAP_ELLIPSIS, "FLAB LFBA _VAF ABCD FFFF LLLL", 1},
+        {WIDE_TEXT_CHARWRAP_DOUBLE_ELLIPSIS, "FLABLFBA_VAFABCDFFFFLLLLAAAA", -1},
+    };
+    const Rect widget(3, 2, 20, 26);
+    for (const Case& c : cases)
+    {
+        const U16 text(c.text);
+        LCD::StringVisuals v = visualsFor(smallFont().get(), LEFT, c.action);
+        v.linespace = c.linespace;
         display.fill(0);
         draw(widget, v, text);
         const std::vector<uint16> full = display.hal.buffer0;
@@ -222,10 +235,38 @@ TEST_F(StringDrawing, ClipsToTheInvalidatedArea)
                         inv.intersect(static_cast<int16>(x - widget.x), static_cast<int16>(y - widget.y));
                     ASSERT_EQ(inside ? full[x + y * display.W] : 0, display.px(x, y))
                         << "at " << x << "," << y << " area " << inv.x << "," << inv.y << " " << inv.width
-                        << "x" << inv.height << " action " << action;
+                        << "x" << inv.height << " action " << c.action;
                 }
             }
         }
+    }
+}
+
+// A display turned by 90 degrees shows text turned by R as an unturned display shows text
+// turned by R - 90: the frame buffers are the same.
+TEST_F(StringDrawing, TurnedDisplayShowsTextTurnedOneStepLess)
+{
+    const U16 text("FLAV\nLF_B\nAAAA");
+    const TextRotation rotations[] = {TEXT_ROTATE_0, TEXT_ROTATE_90, TEXT_ROTATE_180, TEXT_ROTATE_270};
+    for (int r = 0; r < 4; r++)
+    {
+        const Rect unturnedDisplay(0, 0, static_cast<int16>(display.W), static_cast<int16>(display.H));
+        display.fill(0);
+        draw(unturnedDisplay, visualsFor(smallFont().get(), LEFT, WIDE_TEXT_NONE, rotations[(r + 3) % 4]),
+             text);
+        const std::vector<uint16> unturned = display.hal.buffer0;
+
+        HAL::DISPLAY_ROTATION = rotate90;
+        HAL::DISPLAY_WIDTH = display.H;
+        HAL::DISPLAY_HEIGHT = display.W;
+        display.fill(0);
+        draw(Rect(0, 0, static_cast<int16>(display.H), static_cast<int16>(display.W)),
+             visualsFor(smallFont().get(), LEFT, WIDE_TEXT_NONE, rotations[r]), text);
+        HAL::DISPLAY_ROTATION = rotate0;
+        HAL::DISPLAY_WIDTH = display.W;
+        HAL::DISPLAY_HEIGHT = display.H;
+        EXPECT_FALSE(display.inkBounds().isEmpty());
+        EXPECT_EQ(unturned, display.hal.buffer0) << "text rotation " << r;
     }
 }
 
