@@ -24,6 +24,15 @@ namespace hmi
 class LCD16bpp::DrawTextureMapScanLineBase16 : public LCD::DrawTextureMapScanLineBase
 {
 protected:
+    /// The whole texel of a 16.16 coordinate (arithmetic shift: -0.5 is texel -1).
+    static int texelOf(int fixed16_16) { return fixed16_16 >> 16; }
+
+    /// The fraction of a 16.16 coordinate in sixteenths of a texel, the bilinear weight unit.
+    static uint8_t sixteenthsOf(int fixed16_16) { return static_cast<uint8_t>((fixed16_16 >> 12) & 0xF); }
+
+    /// Half a texel in 16.16: added once per stretch so that nearest-neighbour sampling rounds.
+    static const int HALF_TEXEL = FIXED16_16_ONE / 2;
+
     /// Adds in 32 bits with wrap-around: positions far outside the texture may wrap, and every
     /// such stretch is drawn with per-pixel tests.
     static int addWrapping(int a, int b)
@@ -42,7 +51,7 @@ protected:
     /// position never looks inside.
     static int64_t texelAfter(int value, int delta, int n)
     {
-        return (static_cast<int64_t>(value) + static_cast<int64_t>(delta) * n) >> 16;
+        return (static_cast<int64_t>(value) + static_cast<int64_t>(delta) * n) >> 16; // as texelOf
     }
 
     /// Rounds U and V to the nearest texel, skips leading samples outside the texture and tells
@@ -50,9 +59,9 @@ protected:
     bool overrunCheckNearestNeighbor(uint16_t*& destBits, int& pixelsToDraw, int& U, int& V, int dUdx,
                                      int dVdx, int maxWidth, int maxHeight) const
     {
-        U = addWrapping(U, 0x8000);
-        V = addWrapping(V, 0x8000);
-        while (pixelsToDraw > 0 && !is1x1Inside(U >> 16, V >> 16, maxWidth, maxHeight))
+        U = addWrapping(U, HALF_TEXEL);
+        V = addWrapping(V, HALF_TEXEL);
+        while (pixelsToDraw > 0 && !is1x1Inside(texelOf(U), texelOf(V), maxWidth, maxHeight))
         {
             advance(destBits, U, V, dUdx, dVdx);
             pixelsToDraw--;
@@ -73,11 +82,11 @@ protected:
     {
         while (pixelsToDraw > 0)
         {
-            if (is2x2Inside(U >> 16, V >> 16, maxWidth, maxHeight))
+            if (is2x2Inside(texelOf(U), texelOf(V), maxWidth, maxHeight))
             {
                 break;
             }
-            if (is2x2PartiallyInside(U >> 16, V >> 16, maxWidth, maxHeight))
+            if (is2x2PartiallyInside(texelOf(U), texelOf(V), maxWidth, maxHeight))
             {
                 return true;
             }
@@ -116,8 +125,8 @@ public:
             {
                 for (; pixelsToDraw > 0; pixelsToDraw--)
                 {
-                    const int X = U >> 16;
-                    const int Y = V >> 16;
+                    const int X = texelOf(U);
+                    const int Y = texelOf(V);
                     if (is1x1Inside(X, Y, width, height))
                     {
                         painter.writePixel(destBits, texture, X, Y, alpha);
@@ -129,7 +138,7 @@ public:
             {
                 for (; pixelsToDraw > 0; pixelsToDraw--)
                 {
-                    painter.writePixel(destBits, texture, U >> 16, V >> 16, alpha);
+                    painter.writePixel(destBits, texture, texelOf(U), texelOf(V), alpha);
                     advance(destBits, U, V, dUdx, dVdx);
                 }
             }
@@ -170,10 +179,10 @@ public:
             {
                 for (; pixelsToDraw > 0; pixelsToDraw--)
                 {
-                    const int X = U >> 16;
-                    const int Y = V >> 16;
-                    const uint8_t fx = static_cast<uint8_t>((U >> 12) & 0xF);
-                    const uint8_t fy = static_cast<uint8_t>((V >> 12) & 0xF);
+                    const int X = texelOf(U);
+                    const int Y = texelOf(V);
+                    const uint8_t fx = sixteenthsOf(U);
+                    const uint8_t fy = sixteenthsOf(V);
                     if (is2x2Inside(X, Y, width, height))
                     {
                         painter.writePixel(destBits, texture, X, Y, fx, fy, alpha);
@@ -189,9 +198,8 @@ public:
             {
                 for (; pixelsToDraw > 0; pixelsToDraw--)
                 {
-                    painter.writePixel(destBits, texture, U >> 16, V >> 16,
-                                       static_cast<uint8_t>((U >> 12) & 0xF),
-                                       static_cast<uint8_t>((V >> 12) & 0xF), alpha);
+                    painter.writePixel(destBits, texture, texelOf(U), texelOf(V), sixteenthsOf(U),
+                                       sixteenthsOf(V), alpha);
                     advance(destBits, U, V, dUdx, dVdx);
                 }
             }
