@@ -11,8 +11,8 @@
 // so triangles sharing an edge paint every pixel once. Rows and columns outside the dirty area
 // are skipped before any pixel work.
 //
-// Each row is cut into affine stretches of subdivisionLength pixels: 1/z, u/z and v/z are
-// interpolated exactly and divided at both ends of a stretch; inside it U and V step linearly in
+// Each row is cut into affine stretches of subdivisionLength pixels: 1/z, u/z and v/z, which are
+// linear in screen space, are divided at both ends of a stretch; inside it U and V step linearly in
 // 16.16 fixed point. The painter (currentTextureMapper) then reads texels and writes pixels.
 
 #include <hmi/lcd/LCD.hpp>
