@@ -7,6 +7,7 @@
 
 #include <bitmap/BitmapTestAccess.hpp>
 #include <decompression/CompressedBitmaps.hpp>
+#include <platform/driver/lcd/BitmapStreams.hpp>
 
 namespace hmi
 {
@@ -310,5 +311,130 @@ TEST_F(MalformedStream, CacheRefusesTheBitmapAndKeepsNothing)
     }
 }
 
+} // namespace
+} // namespace hmi
+
+namespace hmi
+{
+namespace
+{
+// Random bytes in place of every compressed stream, with block tables and lengths that are
+// random too but describe the bytes that exist: drawing and decompressing must stay inside
+// the data, the palette, the frame buffer and the cache block whatever they say.
+TEST_F(MalformedStream, RandomBytesNeverLeadOutOfBounds)
+{
+    const Bitmap::BitmapFormat formats[] = {Bitmap::L8,
+                                            Bitmap::L8,
+                                            Bitmap::L8,
+                                            Bitmap::COMPRESSED_RGB565,
+                                            Bitmap::COMPRESSED_RGB888,
+                                            Bitmap::COMPRESSED_ARGB8888};
+    const Bitmap::Compression methods[] = {Bitmap::COMPRESSION_L8_L4, Bitmap::COMPRESSION_L8_RLE,
+                                           Bitmap::COMPRESSION_L8_LZW9};
+    std::mt19937 rng(2024);
+    uint16_t dictionary[1024];
+    for (int round = 0; round < 400; round++)
+    {
+        const int f = round % 6;
+        const uint16_t w = static_cast<uint16_t>(1 + rng() % (rng() % 4 == 0 ? 1500 : 40));
+        const uint16_t h = static_cast<uint16_t>(1 + rng() % 6);
+        const uint32_t blocks = streams::numberOfBlocks(w, h);
+        SCOPED_TRACE(::testing::Message()
+                     << "round " << round << ": format " << f << ", " << w << " x " << h);
+        Case c = {"random", formats[f], w, h, {}, {}, 0, Rect()};
+        Bytes stream(rng() % 200);
+        for (uint8_t& b : stream)
+        {
+            b = static_cast<uint8_t>(rng());
+        }
+        const uint32_t length = static_cast<uint32_t>(stream.size());
+        if (f < 3)
+        {
+            const Bitmap::Compression method = methods[f];
+            // L4 data has a fixed size; the others announce theirs in the block table.
+            if (method == Bitmap::COMPRESSION_L8_L4)
+            {
+                stream.resize(h * ((w + 1u) / 2));
+                for (uint8_t& b : stream)
+                {
+                    b = static_cast<uint8_t>(rng());
+                }
+            }
+            c.data = stream;
+            const uint16_t entries = static_cast<uint16_t>(1 + rng() % 256);
+            c.extra = {Bitmap::CLUT_FORMAT_L8_RGB565, static_cast<uint8_t>(method),
+                       static_cast<uint8_t>(entries), static_cast<uint8_t>(entries >> 8)};
+            const uint32_t tableEntries = method == Bitmap::COMPRESSION_L8_RLE    ? blocks
+                                          : method == Bitmap::COMPRESSION_L8_LZW9 ? blocks + 1
+                                                                                  : 0;
+            for (uint32_t i = 0; i < tableEntries; i++)
+            {
+                const bool last = i + 1 == tableEntries;
+                const uint32_t v = last ? length : (rng() % 3 == 0 ? rng() : rng() % (length + 1));
+                putBigEndian32(c.extra, method == Bitmap::COMPRESSION_L8_LZW9 && !last
+                                            ? (v & 0xFFFFFF) | (rng() << 24)
+                                            : v);
+            }
+            c.extra.resize(c.extra.size() + 2 * entries, 0x77);
+        }
+        else
+        {
+            c.data = {8, 8, 8, 8};
+            if (rng() % 2)
+            {
+                c.data[0] = 5, c.data[1] = 6, c.data[2] = 5;
+            }
+            putBigEndian32(c.data, length);
+            for (uint32_t i = 1; i < blocks; i++)
+            {
+                putBigEndian32(c.data, rng() % 3 == 0 ? rng() : rng() % (length + 1));
+            }
+            c.data.insert(c.data.end(), stream.begin(), stream.end());
+        }
+        registerCase(c);
+
+        if (c.format != Bitmap::COMPRESSED_RGB888)
+        {
+            test::DecompressionRig rig(static_cast<uint16>(w + 2), static_cast<uint16>(h + 2));
+            std::fill(rig.hal.buffer0.begin(), rig.hal.buffer0.end(), 0);
+            rig.hal.allowReads(bitmap.data);
+            if (!bitmap.extra.empty())
+            {
+                rig.hal.allowReads(bitmap.extra);
+            }
+            const int16 y0 = static_cast<int16>(rng() % h);
+            rig.lcd.drawPartialBitmap(Bitmap(0), 1, 1, Rect(0, y0, w, static_cast<int16>(h - y0)), 200);
+            ASSERT_EQ(0, rig.hal.badReads);
+            for (uint32_t x = 0; x < w + 2u; x++)
+            {
+                ASSERT_EQ(0, rig.hal.buffer0[x]) << "above the bitmap";
+                ASSERT_EQ(0, rig.hal.buffer0[(h + 1u) * (w + 2u) + x]) << "below the bitmap";
+            }
+            for (uint32_t y = 0; y < h + 2u; y++)
+            {
+                ASSERT_EQ(0, rig.hal.buffer0[y * (w + 2u)]) << "left of the bitmap";
+                ASSERT_EQ(0, rig.hal.buffer0[y * (w + 2u) + w + 1]) << "right of the bitmap";
+            }
+        }
+
+        test::DecompressionRig rig(4, 4);
+        rig.hal.allowReads(bitmap.data);
+        if (!bitmap.extra.empty())
+        {
+            rig.hal.allowReads(bitmap.extra);
+        }
+        const uint32_t size = Bitmap::getSizeOfBitmap(0) + 64;
+        std::vector<uint8_t> memory(size + 64, 0xA5);
+        Bitmap::setCache(reinterpret_cast<uint16_t*>(memory.data()), size);
+        const bool decoded = Bitmap::decompress(0, dictionary);
+        EXPECT_EQ(decoded, Bitmap::cacheIsCached(0));
+        ASSERT_EQ(0, rig.hal.badReads);
+        for (uint32_t i = size; i < memory.size(); i++)
+        {
+            ASSERT_EQ(0xA5, memory[i]) << "written beyond the cache at byte " << i;
+        }
+        Bitmap::removeCache();
+    }
+}
 } // namespace
 } // namespace hmi

@@ -293,9 +293,9 @@ void encodeQoiBlock(const uint32_t* pixels, uint32_t count, QoiFormat format, bo
             const bool exact = !reduced || ((dr & 7) == 0 && (dg & 3) == 0 && (db & 7) == 0);
             if (exact)
             {
-                dr >>= shiftR;
-                dg >>= shiftG;
-                db >>= shiftB;
+                dr /= 1 << shiftR;
+                dg /= 1 << shiftG;
+                db /= 1 << shiftB;
                 const int dgr = dr - dg, dgb = db - dg;
                 if (dr >= -2 && dr <= 1 && dg >= -2 && dg <= 1 && db >= -2 && db <= 1)
                 {

@@ -921,8 +921,14 @@ bool Bitmap::decompressL8(BitmapId id, uint16_t* buffer)
     palette[1] = COMPRESSION_L8_NONE;
     palette[2] = header[2];
     palette[3] = header[3];
-    const uint32_t entriesSize = align4(paletteSize(header[0], streams::readLittleEndian16(header + 2)) - 4);
+    // Only the entries themselves are read, the padding to whole words is written here: the
+    // source palette need not be padded.
+    const uint32_t entriesSize = paletteSize(header[0], streams::readLittleEndian16(header + 2)) - 4;
     HAL::getInstance()->blockCopy(palette + 4, bmp.extraData + 4 + tableSize, entriesSize);
+    for (uint32_t i = entriesSize; i < align4(entriesSize); i++)
+    {
+        palette[4 + i] = 0;
+    }
     return true;
 }
 

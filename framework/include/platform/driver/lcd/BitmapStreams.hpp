@@ -369,9 +369,9 @@ DecodeResult decodeQoiBlock(BlockDataReader& reader, QoiFormat format, bool redu
             }
             if ((op >> 6) == 1 || (op >> 6) == 2)
             {
-                const uint32_t r = (((previous >> 16) & 0xFF) + (dr << shiftR)) & 0xFF;
-                const uint32_t g = (((previous >> 8) & 0xFF) + (dg << shiftG)) & 0xFF;
-                const uint32_t b = ((previous & 0xFF) + (db << shiftB)) & 0xFF;
+                const uint32_t r = (((previous >> 16) & 0xFF) + dr * (1 << shiftR)) & 0xFF;
+                const uint32_t g = (((previous >> 8) & 0xFF) + dg * (1 << shiftG)) & 0xFF;
+                const uint32_t b = ((previous & 0xFF) + db * (1 << shiftB)) & 0xFF;
                 pixel = (previous & 0xFF000000u) | (r << 16) | (g << 8) | b;
             }
         }
