@@ -62,10 +62,14 @@ public:
         numberOfTypedTexts = n;
     }
     static void registerTexts(const Texts* t) { texts = t; }
+    /// The registered texts (null before registration).
+    static const Texts* getTexts() { return texts; }
 
     /// The registered font array (null before registration), indexed by font id.
     static const Font* const* getFonts() { return fonts; }
     static uint16_t getNumberOfTypedTexts() { return numberOfTypedTexts; }
+    /// The registered records (null before registration).
+    static const TypedTextData* getTypedTextDatabase() { return typedTexts; }
 
 private:
     void assertValid() const
