@@ -338,6 +338,10 @@ TEST_F(DynamicBitmap, AssertionTexts)
                   "deleted dynamic bitmap\""));
     EXPECT_DEATH(Bitmap::dynamicBitmapCreateCopy(COMPRESSED), literally(copyCompressed));
     EXPECT_DEATH(Bitmap::dynamicBitmapCreateCopy(INDEXED_L4), literally(copyCompressed));
+    // Compressed indices cannot be copied into the cache either (their plain size would read
+    // past the data): they are decompressed into it.
+    EXPECT_DEATH(Bitmap::cache(INDEXED_L4),
+                 literally("false && \"Caching not supported for selected bitmap format\""));
     const BitmapId custom = Bitmap::dynamicBitmapCreateCustom(1, 1, 0, 4);
     EXPECT_DEATH(Bitmap::dynamicBitmapCreateCopy(custom), literally(copyCompressed));
     EXPECT_DEATH(Bitmap::dynamicBitmapCreateCopy(WITH_ALPHA),

@@ -23,8 +23,9 @@ struct DecompressorArea
 /// nothing to draw.
 bool setUpArea(const Rect& source, const Rect& blitRect, DecompressorArea& area);
 
-/// Locks the frame buffer and sets area.origin; unlock() releases it.
-void lock(DecompressorArea& area, const Rect& source, const Rect& blitRect);
+/// Locks the frame buffer and sets area.origin from the (untransformed) source; unlock()
+/// releases it.
+void lock(DecompressorArea& area, const Rect& source);
 void unlock();
 
 /// Writes runs of palette indices with the arithmetic of the plain L8 blitter of the palette's

@@ -29,7 +29,7 @@ bool setUpArea(const Rect& source, const Rect& blitRect, DecompressorArea& area)
     return !area.part.isEmpty();
 }
 
-void lock(DecompressorArea& area, const Rect& source, const Rect& /*blitRect*/)
+void lock(DecompressorArea& area, const Rect& source)
 {
     Rect transformedSource = source;
     DisplayTransformation::transformDisplayToFrameBuffer(transformedSource);

@@ -1,3 +1,7 @@
+// Drawing of L8 bitmaps with L4 indices: two per byte, the even pixel in the high nibble, each
+// line ceil(width / 2) bytes. There are no blocks: the bytes under each line of the part are
+// fetched directly, at most 64 at a time.
+
 #include <platform/driver/lcd/DecompressorL8_L4.hpp>
 
 #include <hmi/Bitmap.hpp>
@@ -35,7 +39,7 @@ void DecompressorL8_L4::draw(const uint8_t* sourceData, const uint8_t* clutData,
     {
         return;
     }
-    streams::lock(area, source, blitRect);
+    streams::lock(area, source);
     streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t rowBytes = (area.width + 1) / 2;
     const uint32_t left = static_cast<uint32_t>(area.part.x);

@@ -1,3 +1,8 @@
+// Drawing of L8 bitmaps with LZW9 indices. Table entry k gives block k's literal limit and
+// start offset, the extra entry the length of the data. Decoding starts at the block holding
+// the part's first line and jumps to each following block's own offset with a fresh
+// dictionary, so a corrupt block cannot shift the ones after it.
+
 #include <platform/driver/lcd/DecompressorL8_LZW9.hpp>
 
 #include <hmi/Bitmap.hpp>
@@ -35,7 +40,7 @@ void DecompressorL8_LZW9::draw(const uint8_t* sourceData, const uint8_t* clutDat
     {
         return;
     }
-    streams::lock(area, source, blitRect);
+    streams::lock(area, source);
     streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
     const uint32_t lines = streams::linesPerBlock(area.width);

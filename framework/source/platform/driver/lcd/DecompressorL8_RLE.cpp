@@ -1,3 +1,8 @@
+// Drawing of L8 bitmaps with RLE indices. The block table holds the end offset of every block,
+// the last one being the length of the data; decoding starts at the end of the block before
+// the one holding the part's first line and runs on sequentially, the pixels outside the part
+// decoded but not drawn, until the part's last line is complete.
+
 #include <platform/driver/lcd/DecompressorL8_RLE.hpp>
 
 #include <hmi/Bitmap.hpp>
@@ -35,7 +40,7 @@ void DecompressorL8_RLE::draw(const uint8_t* sourceData, const uint8_t* clutData
     {
         return;
     }
-    streams::lock(area, source, blitRect);
+    streams::lock(area, source);
     streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
     const uint32_t lines = streams::linesPerBlock(area.width);

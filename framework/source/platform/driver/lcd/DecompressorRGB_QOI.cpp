@@ -141,7 +141,7 @@ void DecompressorRGB_QOI::draw(const uint8_t* sourceData, const Rect& source, co
     const uint32_t lines = streams::linesPerBlock(area.width);
     const uint8_t* const stream = sourceData + 8 + 4 * (blocks - 1);
 
-    streams::lock(area, source, blitRect);
+    streams::lock(area, source);
     ScratchLineWriter writer(area, alpha, argb, scratchBufferA, scratchBufferB);
     uint32_t block = static_cast<uint32_t>(area.part.y) / lines;
     streams::PartPlacer<ScratchLineWriter> placer(writer, area.width, area.part, block * lines);
