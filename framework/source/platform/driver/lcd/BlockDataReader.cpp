@@ -1,5 +1,6 @@
 #include <platform/driver/lcd/BlockDataReader.hpp>
 
+#include <cstring>
 #include <hmi/hal/HAL.hpp>
 #include <platform/driver/lcd/BitmapStreams.hpp>
 
@@ -43,7 +44,11 @@ namespace streams
 {
 void fetch(void* destination, const uint8_t* source, uint32_t n)
 {
-    HAL::getInstance()->blockCopy(destination, source, n);
+    // A copy the HAL refuses reads as zeros rather than as whatever the buffer held.
+    if (!HAL::getInstance()->blockCopy(destination, source, n))
+    {
+        std::memset(destination, 0, n);
+    }
 }
 } // namespace streams
 
