@@ -1,11 +1,14 @@
 // Start-up registers the texts, selects language 0 and installs the application's font
-// provider, between the bitmaps and the heap.
+// provider, between the bitmaps and the heap; the simulator set-up installs the flash reader.
 
 #include <common/HmiInit.hpp>
+#include <fonts/ApplicationFontProvider.hpp>
+#include <fonts/SimulatorFlashDataReader.hpp>
 #include <fonts/GeneratedFonts.hpp>
 #include <hmi/FontManager.hpp>
 #include <hmi/TypedText.hpp>
 #include <hmi/hal/NoDMA.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <simulator/mainBase.hpp>
 #include <support/TestHAL.hpp>
 #include <texts/TypedTextDatabase.hpp>
@@ -16,6 +19,24 @@ using namespace hmi;
 
 namespace
 {
+NoDMA dma;
+test::ScriptedTouchController touchPanel;
+
+/// The simulator HAL without a window: SDL initialisation is stood in for.
+class WindowlessHAL : public HALSDL2
+{
+public:
+    explicit WindowlessHAL(HAL* previousHAL)
+        : HALSDL2(dma, setupLCD(), touchPanel, 240, 320), previous(previousHAL)
+    {
+    }
+    ~WindowlessHAL() { instance = previous; }
+    virtual bool sdl_init(int, char**) { return true; }
+
+private:
+    HAL* previous;
+};
+
 TEST(Startup, RegistersTextsLanguageAndFontProvider)
 {
     // Every font exists before start-up: the font table is filled by static initialisation.
@@ -31,9 +52,7 @@ TEST(Startup, RegistersTextsLanguageAndFontProvider)
     TypedText::registerTypedTextDatabase(0, 0, 0);
     TypedText::registerTexts(0);
 
-    static NoDMA dma;
-    static test::ScriptedTouchController touch;
-    hmi_generic_init<test::TestHAL>(dma, setupLCD(), touch, 240, 320, nullptr, 0, 0);
+    hmi_generic_init<test::TestHAL>(dma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
 
     EXPECT_EQ(0, Texts::getLanguage());
     EXPECT_NE(nullptr, TypedText::getTexts());
@@ -48,3 +67,17 @@ TEST(Startup, RegistersTextsLanguageAndFontProvider)
     EXPECT_EQ(nullptr, FontManager::getFont(3));
 }
 } // namespace
+
+TEST(Startup, TheSimulatorSetUpInstallsTheFlashReader)
+{
+    ApplicationFontProvider::setFlashReader(0);
+    WindowlessHAL sim(HAL::getInstance());
+    char program[] = "norvax_simulator";
+    char* argv[] = {program, nullptr};
+    setupSimulator(1, argv, sim);
+    FlashDataReader* reader = ApplicationFontProvider::getFlashReader();
+    ASSERT_NE(nullptr, dynamic_cast<SimulatorFlashDataReader*>(reader));
+    // The unmapped fonts now find their glyph through it.
+    EXPECT_NE(nullptr, TypedTextDatabase::getFonts()[0]->getGlyph(0x3F));
+    ApplicationFontProvider::setFlashReader(0);
+}
