@@ -217,6 +217,28 @@ TEST_F(FontCacheTest, SubstitutionAndContextualFormTablesAreLoadedAtTheTop)
     EXPECT_EQ(gsub == small.getGSUBTable(), false);
 }
 
+TEST_F(FontCacheTest, LigaturesAreCachedInPlaceOfTheirCharacters)
+{
+    // One rule: 'A' followed by 'B' becomes 'C'.
+    const uint16_t gsub[] = {'A', 2, 0x0201, 'A', 'B', 'C', 0};
+    const GeneratedFont withGsub(flashGlyphs, 0, 12, 9, 0, 0, 4, 1, 0, 0, flashPages, 0, '?', 0, gsub, 0);
+    CachedFont font(reinterpret_cast<const BinaryFontData*>(reader.file.data()), 0, &cache, &withGsub);
+    EXPECT_TRUE(cache.cacheLigatures(&font, TypedText(0), u(u"ABB")));
+    EXPECT_FALSE(cache.contains('A', 0));
+    EXPECT_TRUE(cache.contains('B', 0));
+    EXPECT_TRUE(cache.contains('C', 0));
+    EXPECT_EQ(reader.opens, reader.closes);
+
+    // Without rules the characters themselves are cached; too little memory fails.
+    CachedFont plain(reinterpret_cast<const BinaryFontData*>(reader.file.data()), 0, &cache, 0);
+    giveMemory(4096);
+    EXPECT_TRUE(cache.cacheLigatures(&plain, TypedText(0), u(u"BA")));
+    EXPECT_TRUE(cache.contains('A', 0));
+    giveMemory(6);
+    EXPECT_FALSE(cache.cacheLigatures(&plain, TypedText(0), u(u"ABC")));
+    EXPECT_FALSE(cache.cacheLigatures(&plain, TypedText(0), 0));
+}
+
 // Font files from outside: every damaged one is either refused or read within its stated
 // size, and nothing is written outside the cache's memory.
 TEST_F(FontCacheTest, DamagedFontFiles)

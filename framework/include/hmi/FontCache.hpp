@@ -89,6 +89,7 @@ private:
     void loadHeader();
     const BinaryFontData& header() const { return *reinterpret_cast<const BinaryFontData*>(buffer); }
     bool copyStringBelowTables(const UnicodeChar* string);
+    bool collectLigaturesBelowTables(CachedFont* font, TypedText text, const UnicodeChar* string);
     void sortString();
     bool cacheSortedString(TypedText text);
     InsertResult insert(UnicodeChar unicode, FontId fontId, GlyphNode*& entry);

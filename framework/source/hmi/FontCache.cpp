@@ -1,6 +1,8 @@
 #include <hmi/FontCache.hpp>
 #include <hmi/GeneratedFont.hpp>
+#include <hmi/TextProvider.hpp>
 
+#include <cstdarg>
 #include <cstring>
 
 namespace hmi
@@ -37,6 +39,16 @@ uint8_t* placeBelow(uint8_t* end, uint32_t size, uintptr_t alignment, const uint
 bool validDepth(uint8_t bitsPerPixel)
 {
     return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8;
+}
+
+/// Starts provider on a text without wildcard texts: the two it may ask for are null.
+void startProvider(TextProvider& provider, const uint16_t* gsub, const FontContextualFormsTable* forms,
+                   const UnicodeChar* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    provider.initialize(format, args, gsub, forms);
+    va_end(args);
 }
 
 /// The compiled font of fontId, when it is a generated font.
@@ -263,6 +275,54 @@ bool FontCache::cacheString(TypedText text, const UnicodeChar* string)
     }
     reader->close();
     return result;
+}
+
+bool FontCache::cacheLigatures(CachedFont* font, TypedText text, const UnicodeChar* string)
+{
+    if (reader == 0 || font == 0 || string == 0 || text.getFontId() >= MaxFonts)
+    {
+        return false;
+    }
+    reader->open();
+    if (!headerLoaded)
+    {
+        loadHeader();
+    }
+    bool result = false;
+    if (fileValid && collectLigaturesBelowTables(font, text, string))
+    {
+        sortString();
+        result = cacheSortedString(text);
+    }
+    reader->close();
+    return result;
+}
+
+bool FontCache::collectLigaturesBelowTables(CachedFont* font, TypedText text, const UnicodeChar* string)
+{
+    // The ligatures are written downward from the tables, behind a terminator; their order
+    // does not matter as the string is sorted next.
+    UnicodeChar* next = reinterpret_cast<UnicodeChar*>(alignDown(reinterpret_cast<uintptr_t>(gsubStart), 2));
+    auto room = [this, &next]() { return reinterpret_cast<uint8_t*>(next) - top >= 2; };
+    if (gsubStart < top || !room())
+    {
+        return false;
+    }
+    *--next = 0;
+    TextProvider provider;
+    startProvider(provider, font->getGSUBTable(), font->getContextualFormsTable(), string,
+                  static_cast<const UnicodeChar*>(0), static_cast<const UnicodeChar*>(0));
+    for (UnicodeChar c = provider.getNextLigature(text.getTextDirection()); c != 0;
+         c = provider.getNextLigature(text.getTextDirection()))
+    {
+        if (!room())
+        {
+            return false;
+        }
+        *--next = c;
+    }
+    sortedString = next;
+    return true;
 }
 
 bool FontCache::copyStringBelowTables(const UnicodeChar* string)
