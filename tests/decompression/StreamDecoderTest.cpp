@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bitmap/BitmapTestAccess.hpp>
 #include <decompression/CompressedBitmaps.hpp>
 #include <platform/driver/lcd/BitmapStreams.hpp>
 
@@ -109,8 +110,9 @@ TEST_F(StreamDecoder, QoiOperationsOfThe32BitFormat)
         0xFE,
         0x01,
         0x02,
-        0x03,                                                        // RGB: alpha stays 0x80
-        0x00 | streams::qoiHash(0x80302010u, streams::QOI_ARGB8888), // INDEX of the first pixel
+        0x03, // RGB: alpha stays 0x80
+        static_cast<uint8_t>(
+            streams::qoiHash(0x80302010u, streams::QOI_ARGB8888)), // INDEX of the first pixel
     };
     BlockDataReader reader(stream.data(), static_cast<uint32_t>(stream.size()));
     Collector out;
@@ -128,9 +130,9 @@ TEST_F(StreamDecoder, QoiOperationsOfRgb565)
         0x1F,
         0x00,
         0x00,
-        0xF8,                               // LITERAL of two: 0x001F, 0xF800
-        0x40 | (3 << 4) | (0 << 2) | 1,     // DIFF: red +1 (wraps to 0), green -2 (wraps to 62), blue -1
-        0x00 | streams::qoiHash565(0x001F), // INDEX of the first pixel
+        0xF8,                           // LITERAL of two: 0x001F, 0xF800
+        0x40 | (3 << 4) | (0 << 2) | 1, // DIFF: red +1 (wraps to 0), green -2 (wraps to 62), blue -1
+        static_cast<uint8_t>(streams::qoiHash565(0x001F)), // INDEX of the first pixel
     };
     BlockDataReader reader(stream.data(), static_cast<uint32_t>(stream.size()));
     Collector out;
@@ -200,5 +202,52 @@ TEST_F(StreamDecoder, Lzw9CodesAreNineBitsLeastSignificantFirst)
     EXPECT_EQ(4, dictionary[6].prefix);
 }
 
+} // namespace
+} // namespace hmi
+
+namespace hmi
+{
+namespace
+{
+TEST(L4Indices, AnOddLineTakesWholeBytesAndIgnoresItsLastLowNibble)
+{
+    // 5 x 2: each line is 3 bytes, pixel 0 the high nibble of byte 0; the sixth nibble (0xF,
+    // beyond the 6-entry palette) carries no pixel.
+    alignas(4) const uint8_t data[8] = {0x12, 0x34, 0x5F, 0x01, 0x23, 0x4F};
+    alignas(4) const uint8_t palette[16] = {Bitmap::CLUT_FORMAT_L8_RGB565,
+                                            Bitmap::COMPRESSION_L8_L4,
+                                            6,
+                                            0,
+                                            0x00,
+                                            0x00,
+                                            0x01,
+                                            0x00,
+                                            0x02,
+                                            0x00,
+                                            0x03,
+                                            0x00,
+                                            0x04,
+                                            0x00,
+                                            0x05,
+                                            0x00};
+    const Bitmap::BitmapData table[] = {{data, palette, 5, 2, 0, 0, 5, Bitmap::L8 >> 3, 2, Bitmap::L8 & 7}};
+    BitmapTestAccess::reset();
+    Bitmap::registerBitmapDatabase(table, 1);
+
+    test::DecompressionRig rig(5, 2);
+    rig.lcd.drawPartialBitmap(Bitmap(0), 0, 0, Rect(1, 0, 4, 2), 255);
+    EXPECT_EQ(std::vector<uint16>({2, 3, 4, 5}),
+              std::vector<uint16>(rig.hal.buffer0.begin() + 1, rig.hal.buffer0.begin() + 5))
+        << "a part starting at an odd x starts with a low nibble";
+    EXPECT_EQ(std::vector<uint16>({1, 2, 3, 4}),
+              std::vector<uint16>(rig.hal.buffer0.begin() + 6, rig.hal.buffer0.begin() + 10));
+
+    uint32_t memory[32];
+    Bitmap::setCache(reinterpret_cast<uint16_t*>(memory), sizeof(memory));
+    ASSERT_TRUE(Bitmap::decompress(0));
+    const uint8_t expected[10] = {1, 2, 3, 4, 5, 0, 1, 2, 3, 4};
+    EXPECT_EQ(0, std::memcmp(expected, Bitmap(0).getData(), 10));
+    BitmapTestAccess::reset();
+}
 } // namespace
 } // namespace hmi
