@@ -120,6 +120,9 @@ TEST_F(StreamDecoder, QoiOperationsOfThe32BitFormat)
     EXPECT_EQ(streams::DECODE_DONE,
               streams::decodeQoiBlock(reader, streams::QOI_ARGB8888, false, 5, table, out));
     const std::vector<uint32_t> expected = {0x80302010u, 0x80311F10u, 0x80362416u, 0x80030201u, 0x80302010u};
+    EXPECT_EQ((3u * 0x30 + 5u * 0x20 + 7u * 0x10 + 11u * 0x80) % 64,
+              streams::qoiHash(0x80302010u, streams::QOI_ARGB8888));
+    EXPECT_EQ((3u * 0x30 + 5u * 0x20 + 7u * 0x10) % 64, streams::qoiHash(0x80302010u, streams::QOI_RGB888));
     EXPECT_EQ(expected, out.pixels);
 }
 
@@ -139,6 +142,8 @@ TEST_F(StreamDecoder, QoiOperationsOfRgb565)
     uint32_t table[64];
     EXPECT_EQ(streams::DECODE_DONE, streams::decodeQoi565Block(reader, 4, table, out));
     const std::vector<uint32_t> expected = {0x001F, 0xF800, (0u << 11) | (62u << 5) | 31u, 0x001F};
+    EXPECT_EQ((7u * 31) % 64, streams::qoiHash565(0x001F));
+    EXPECT_EQ((3u * 31 + 5u * 63) % 64, streams::qoiHash565(0xFFE0));
     EXPECT_EQ(expected, out.pixels);
 }
 
