@@ -19,7 +19,7 @@ using namespace hmi;
 
 namespace
 {
-NoDMA dma;
+NoDMA testDma;
 test::ScriptedTouchController touchPanel;
 
 /// The simulator HAL without a window: SDL initialisation is stood in for.
@@ -27,7 +27,7 @@ class WindowlessHAL : public HALSDL2
 {
 public:
     explicit WindowlessHAL(HAL* previousHAL)
-        : HALSDL2(dma, setupLCD(), touchPanel, 240, 320), previous(previousHAL)
+        : HALSDL2(testDma, setupLCD(), touchPanel, 240, 320), previous(previousHAL)
     {
     }
     ~WindowlessHAL() { instance = previous; }
@@ -52,7 +52,7 @@ TEST(Startup, RegistersTextsLanguageAndFontProvider)
     TypedText::registerTypedTextDatabase(0, 0, 0);
     TypedText::registerTexts(0);
 
-    hmi_generic_init<test::TestHAL>(dma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
+    hmi_generic_init<test::TestHAL>(testDma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
 
     EXPECT_EQ(0, Texts::getLanguage());
     EXPECT_NE(nullptr, TypedText::getTexts());
