@@ -243,6 +243,8 @@ TEST_F(FontConvertTest, BadInputIsReported)
     std::ofstream(shortPixels) << "01 02\n";
     const std::string badHex = scratchDir() + "/bad.hex";
     std::ofstream(badHex) << "01 zz\n";
+    const std::string notAFont = scratchDir() + "/garbage.ttf";
+    std::ofstream(notAFont) << "this is not a font file at all, just some text of the right length";
     struct Case
     {
         std::string arguments;
@@ -268,6 +270,9 @@ TEST_F(FontConvertTest, BadInputIsReported)
         {base + " --pixels 3F=" + shortPixels, 1, "holds 2 bytes; the glyph needs"},
         {base + " --pixels 3F=" + badHex, 1, "cannot read the pixel file"},
         {"--ttf " + TTF + " --size 12 --name x --out /nonexistent/dir/x.cpp", 1, "cannot write"},
+        {"--ttf " + notAFont + " --size 12 --name x --out " + scratchDir() + "/x.cpp", 1,
+         "cannot open font file"},
+        {base + " --size 900 --chars W", 1, "width, height and advance must lie in 0..511"},
     };
     for (const Case& c : cases)
     {

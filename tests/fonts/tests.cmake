@@ -8,3 +8,6 @@ endif()
 if(TARGET fontconvert)
   add_dependencies(test_fonts fontconvert)
 endif()
+# Small fonts of every class, written by the converter and read back by the tests.
+file(GLOB test_font_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tables/*.cpp)
+target_sources(test_fonts PRIVATE ${test_font_tables})
