@@ -190,7 +190,11 @@ TEST_F(CompressedFontCacheTest, TheLargestImageIsTheCacheLessOneKey)
     ASSERT_EQ(0, limit % 8);
     const GlyphNode fits = compressedGlyph(16, limit / 8, 0);
     const GlyphNode tooBig = compressedGlyph(16, limit / 8 + 1, 0);
+    testing::internal::CaptureStdout();
     EXPECT_EQ(nullptr, CompressedFontCache::cacheGlyph(&tooBig, zeros.data()));
+    EXPECT_NE(std::string::npos,
+              testing::internal::GetCapturedStdout().find(
+                  "Glyph 0x0041 needs 4088 bytes, more than the compressed font cache holds"));
     EXPECT_EQ(0, CompressedFontCache::getGlyphsAllocated());
     EXPECT_EQ(clearsBefore, CompressedFontCache::getClearCounter());
     EXPECT_NE(nullptr, CompressedFontCache::cacheGlyph(&fits, zeros.data()));
