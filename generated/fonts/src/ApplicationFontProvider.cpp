@@ -1,17 +1,9 @@
-// Generated: the application's font provider.
+// The application's font provider: the entries of the generated font table.
 
 #include <fonts/ApplicationFontProvider.hpp>
 #include <texts/TypedTextDatabase.hpp>
 
 const hmi::Font* ApplicationFontProvider::getFont(hmi::FontId fontId)
 {
-    switch (fontId)
-    {
-    case 0:
-    case 1:
-    case 2:
-        return TypedTextDatabase::getFonts()[fontId];
-    default:
-        return 0;
-    }
+    return fontId < TypedTextDatabase::NUMBER_OF_FONTS ? TypedTextDatabase::getFonts()[fontId] : 0;
 }

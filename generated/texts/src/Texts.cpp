@@ -1,8 +1,9 @@
-// Generated: all texts and the selection of the current language.
+// The selection of the current language, over the tables textconvert generates.
 //
 // A language's texts are one block of 0-terminated strings plus, per text id, the index of
-// its first character. They come from the built-in tables below or, once a translation is
-// set for the language, from that blob (TranslationHeader at its start).
+// its first character. They come from the built-in tables (TextsTables.cpp and the
+// Language*.cpp files) or, once a translation is set for the language, from that blob
+// (TranslationHeader at its start).
 
 #include <hmi/Texts.hpp>
 #include <hmi/TypedText.hpp>
@@ -12,15 +13,12 @@
 #include <cstddef>
 #include <cstring>
 
-extern const hmi::UnicodeChar texts_all_languages[] = {0};
-
-extern const hmi::uint32 indicesGb[];
+extern const hmi::UnicodeChar texts_all_languages[];
+extern const hmi::uint32* const builtInIndices[NUMBER_OF_LANGUAGES];
 extern const hmi::TypedText::TypedTextData* const typedTextDatabaseArray[];
 
 namespace
 {
-const hmi::uint32* const builtInIndices[NUMBER_OF_LANGUAGES] = {indicesGb};
-
 const hmi::TranslationHeader* languagesArray[NUMBER_OF_LANGUAGES] = {0};
 const hmi::UnicodeChar* currentLanguagePtr = 0;
 const hmi::uint32* currentLanguageIndices = 0;
