@@ -32,7 +32,7 @@ using namespace hmi;
 
 namespace
 {
-NoDMA dma;
+NoDMA bootDma; // not "dma": inside a HAL subclass that name is the HAL's own member
 test::ScriptedTouchController touchPanel;
 test::TestHAL* hal = nullptr;
 
@@ -58,7 +58,7 @@ class Startup : public ::testing::Environment
 public:
     void SetUp() override
     {
-        HAL& h = hmi_generic_init<test::TestHAL>(dma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
+        HAL& h = hmi_generic_init<test::TestHAL>(bootDma, setupLCD(), touchPanel, 240, 320, nullptr, 0, 0);
         hal = static_cast<test::TestHAL*>(&h);
         hal->useBuffers(false);
 
@@ -185,7 +185,7 @@ TEST(StartupTest, HeapAndHalAreBuiltOnce)
     EXPECT_EQ(&heap.transitions, &heap.transitionStorage);
 
     test::ScriptedTouchController otherTouch;
-    HAL& again = getHAL<test::TestHAL>(dma, setupLCD(), otherTouch, 320, 240);
+    HAL& again = getHAL<test::TestHAL>(bootDma, setupLCD(), otherTouch, 320, 240);
     EXPECT_EQ(static_cast<HAL*>(hal), &again) << "later calls return the first HAL";
     EXPECT_EQ(240, HAL::DISPLAY_WIDTH);
     EXPECT_EQ(320, HAL::DISPLAY_HEIGHT);
@@ -313,7 +313,7 @@ class WindowlessHAL : public HALSDL2
 {
 public:
     WindowlessHAL(HAL* previousHAL, bool sdlWorks)
-        : HALSDL2(dma, setupLCD(), touchPanel, 240, 320), previous(previousHAL), works(sdlWorks)
+        : HALSDL2(bootDma, setupLCD(), touchPanel, 240, 320), previous(previousHAL), works(sdlWorks)
     {
     }
     ~WindowlessHAL() { instance = previous; }
