@@ -256,6 +256,7 @@ public:
     {
         record("ARGB8888", data, part, a);
     }
+    virtual void draw(const uint8_t*, const uint8_t*, const Rect&, const Rect&, uint8_t) {}
 
     std::vector<std::string> calls;
 

@@ -6,17 +6,18 @@
 namespace hmi
 {
 /// Draws L8 bitmaps whose index data is compressed, decoding on the fly. Each operation
-/// expects the palette format in its name and takes the rectangles of LCD's blitters.
+/// expects the palette format in its name and takes the rectangles of LCD's blitters; all three
+/// check the palette and hand over to the decoder's draw(), which serves every palette format.
 class DecompressorL8Base
 {
 public:
     virtual ~DecompressorL8Base() {}
     virtual void blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha) = 0;
+                                const Rect& blitRect, uint8_t alpha);
     virtual void blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                  const Rect& blitRect, uint8_t alpha) = 0;
+                                  const Rect& blitRect, uint8_t alpha);
     virtual void blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha) = 0;
+                                const Rect& blitRect, uint8_t alpha);
 
     // One palette entry onto one frame-buffer pixel, with the arithmetic of the driver's plain
     // L8 blitters, so a compressed bitmap draws exactly like its uncompressed twin.
@@ -28,6 +29,11 @@ public:
     static void blendPixelARGB8888(uint16_t& destination, uint32_t entry, uint8_t alpha);
     /// Blue, green, red entry: alpha 255 stores it, otherwise replicating widening.
     static void blendPixelRGB888(uint16_t& destination, const uint8_t* bgr, uint8_t alpha);
+
+protected:
+    /// Decodes and draws the part of the bitmap; the palette format is in clutData[0].
+    virtual void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                      const Rect& blitRect, uint8_t alpha) = 0;
 };
 } // namespace hmi
 

@@ -11,17 +11,9 @@ namespace hmi
 /// dictionary. Holds the dictionary and the string buffer.
 class DecompressorL8_LZW9 : public DecompressorL8Base
 {
-public:
-    virtual void blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha);
-    virtual void blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                  const Rect& blitRect, uint8_t alpha);
-    virtual void blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha);
-
-private:
-    void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source, const Rect& blitRect,
-              uint8_t alpha);
+protected:
+    virtual void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                      const Rect& blitRect, uint8_t alpha);
 
     streams::LZW9Entry dictionary[streams::MAX_DICT_SIZE];
     uint8_t string[streams::MAX_STRING_LENGTH];

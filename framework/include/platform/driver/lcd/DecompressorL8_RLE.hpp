@@ -10,17 +10,9 @@ namespace hmi
 /// part's first line and running on sequentially. Holds no state.
 class DecompressorL8_RLE : public DecompressorL8Base
 {
-public:
-    virtual void blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha);
-    virtual void blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                  const Rect& blitRect, uint8_t alpha);
-    virtual void blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                const Rect& blitRect, uint8_t alpha);
-
-private:
-    void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source, const Rect& blitRect,
-              uint8_t alpha);
+protected:
+    virtual void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
+                      const Rect& blitRect, uint8_t alpha);
 };
 } // namespace hmi
 

@@ -1,6 +1,8 @@
 #include <platform/driver/lcd/DecompressorL8Base.hpp>
 
+#include <hmi/Bitmap.hpp>
 #include <hmi/Color.hpp>
+#include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 
@@ -20,6 +22,27 @@ uint16_t blendOntoReplicated(uint8_t r, uint8_t g, uint8_t b, uint16_t d, uint8_
                                            blendChannel(b, Color::getBlueFromRGB565(d), a));
 }
 } // namespace
+
+void DecompressorL8Base::blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData,
+                                        const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB565);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8Base::blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData,
+                                          const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_ARGB8888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
+
+void DecompressorL8Base::blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData,
+                                        const Rect& source, const Rect& blitRect, uint8_t alpha)
+{
+    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB888);
+    draw(sourceData, clutData, source, blitRect, alpha);
+}
 
 void DecompressorL8Base::blendPixelRGB565(uint16_t& destination, uint16_t entry, uint8_t alpha)
 {

@@ -10,27 +10,6 @@
 
 namespace hmi
 {
-void DecompressorL8_L4::blitCopyRGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                       const Rect& blitRect, uint8_t alpha)
-{
-    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB565);
-    draw(sourceData, clutData, source, blitRect, alpha);
-}
-
-void DecompressorL8_L4::blitCopyARGB8888(const uint8_t* sourceData, const uint8_t* clutData,
-                                         const Rect& source, const Rect& blitRect, uint8_t alpha)
-{
-    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_ARGB8888);
-    draw(sourceData, clutData, source, blitRect, alpha);
-}
-
-void DecompressorL8_L4::blitCopyRGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                                       const Rect& blitRect, uint8_t alpha)
-{
-    HMI_ASSERT(clutData[0] == Bitmap::CLUT_FORMAT_L8_RGB888);
-    draw(sourceData, clutData, source, blitRect, alpha);
-}
-
 void DecompressorL8_L4::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
                              const Rect& blitRect, uint8_t alpha)
 {
