@@ -24,24 +24,12 @@ class CountingHAL : public TestHAL
 public:
     using TestHAL::TestHAL;
 
-    virtual uint16* lockFrameBuffer()
-    {
-        locks++;
-        return TestHAL::lockFrameBuffer();
-    }
-    virtual void unlockFrameBuffer()
-    {
-        unlocks++;
-        TestHAL::unlockFrameBuffer();
-    }
     virtual bool blockCopy(void* dest, const void* src, uint32_t numBytes)
     {
         blockCopies++;
         return TestHAL::blockCopy(dest, src, numBytes);
     }
 
-    int locks = 0;
-    int unlocks = 0;
     int blockCopies = 0;
 };
 

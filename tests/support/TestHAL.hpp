@@ -2,9 +2,10 @@
 #define TESTS_SUPPORT_TESTHAL_HPP
 
 // A HAL for tests: memory frame buffers, a shown-buffer pointer, a display-controller line
-// that tests set, and counters for the interrupt hooks. RecordingDMA stands for a DMA engine
-// with a chosen capability mask: it records every operation it is asked to execute and
-// completes it at once. ScriptedTouchController replays touch samples.
+// that tests set, and counters for the frame-buffer lock and the interrupt hooks.
+// RecordingDMA stands for a DMA engine with a chosen capability mask: it records every
+// operation it is asked to execute and completes it at once. ScriptedTouchController replays
+// touch samples.
 
 #include <deque>
 #include <hmi/hal/DMA.hpp>
@@ -90,6 +91,18 @@ public:
         shown = buffer0.data();
     }
 
+    /// Counted, so tests can check that a drawing operation holds the frame buffer once.
+    virtual uint16* lockFrameBuffer()
+    {
+        locks++;
+        return HAL::lockFrameBuffer();
+    }
+    virtual void unlockFrameBuffer()
+    {
+        unlocks++;
+        HAL::unlockFrameBuffer();
+    }
+
     virtual uint16* getTFTFrameBuffer() const { return shown; }
     virtual void setTFTFrameBuffer(uint16* address)
     {
@@ -128,6 +141,8 @@ public:
     uint8 pendingKey = 0;
     int swaps = 0;
     int configured = 0;
+    int locks = 0;
+    int unlocks = 0;
 };
 } // namespace test
 } // namespace hmi

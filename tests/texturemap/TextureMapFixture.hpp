@@ -17,25 +17,8 @@ namespace hmi
 {
 namespace test
 {
-class LockCountingHAL : public TestHAL
-{
-public:
-    using TestHAL::TestHAL;
-
-    virtual uint16* lockFrameBuffer()
-    {
-        locks++;
-        return TestHAL::lockFrameBuffer();
-    }
-    virtual void unlockFrameBuffer()
-    {
-        unlocks++;
-        TestHAL::unlockFrameBuffer();
-    }
-
-    int locks = 0;
-    int unlocks = 0;
-};
+/// The test HAL counts its frame-buffer locks itself.
+typedef TestHAL LockCountingHAL;
 
 /// Exposes the mapper table.
 class TableLCD16bpp : public LCD16bpp

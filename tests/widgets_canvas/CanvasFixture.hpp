@@ -30,25 +30,8 @@ public:
     uint16_t stride = 0;
 };
 
-class LockCountingHAL : public TestHAL
-{
-public:
-    using TestHAL::TestHAL;
-
-    virtual uint16* lockFrameBuffer()
-    {
-        locks++;
-        return TestHAL::lockFrameBuffer();
-    }
-    virtual void unlockFrameBuffer()
-    {
-        unlocks++;
-        TestHAL::unlockFrameBuffer();
-    }
-
-    int locks = 0;
-    int unlocks = 0;
-};
+/// The test HAL counts its frame-buffer locks itself.
+typedef TestHAL LockCountingHAL;
 
 class CanvasFixture : public ::testing::Test
 {
