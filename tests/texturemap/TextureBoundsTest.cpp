@@ -30,7 +30,10 @@ public:
         mprotect(base, page, PROT_NONE);
         mprotect(base + page + dataPages * page, page, PROT_NONE);
         data = guardBehind ? base + page + dataPages * page - size : base + page;
-        std::memcpy(data, content, size);
+        if (size > 0)
+        {
+            std::memcpy(data, content, size);
+        }
     }
     ~GuardedBytes() { munmap(base, total); }
 
