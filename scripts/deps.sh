@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
-          xvfb xdotool xclip imagemagick)
+          xvfb xdotool xclip)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
