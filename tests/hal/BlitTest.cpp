@@ -129,7 +129,10 @@ TEST_F(BlitTest, BufferCopiesGoFromTheShownBufferToTheTarget)
     const BlitOp& op = last();
     EXPECT_EQ(BLIT_OP_COPY, op.operation);
     EXPECT_EQ(hal.getTFTFrameBuffer() + 2 + 3 * 240, op.pSrc);
-    EXPECT_EQ(storage.data() + 2 + 3 * 240, op.pDst);
+    // The region lands at the start of the animation storage, lines FRAME_BUFFER_WIDTH apart.
+    EXPECT_EQ(storage.data(), op.pDst);
+    EXPECT_EQ(240, op.dstLoopStride);
+    EXPECT_EQ(240, op.srcLoopStride);
     EXPECT_EQ(255, op.alpha);
     EXPECT_TRUE(op.replaceBgAlpha);
     EXPECT_TRUE(op.replaceFgAlpha);

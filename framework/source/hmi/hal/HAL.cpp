@@ -418,8 +418,8 @@ uint16* HAL::copyFBRegionToMemory(Rect meAbs)
                "Animation storage required for this operation. See HAL::setAnimationStorage");
     const uint8* src =
         getDstAddress(static_cast<uint16>(meAbs.x), static_cast<uint16>(meAbs.y), getTFTFrameBuffer());
-    uint8* dst = getDstAddress(static_cast<uint16>(meAbs.x), static_cast<uint16>(meAbs.y), frameBuffer2);
-    dma.addToQueue(bufferCopy(src, dst, FRAME_BUFFER_WIDTH, meAbs));
+    // The region is stored from the start of the animation storage, not at its own position.
+    dma.addToQueue(bufferCopy(src, frameBuffer2, FRAME_BUFFER_WIDTH, meAbs));
     return frameBuffer2;
 }
 
