@@ -659,6 +659,35 @@ TEST(HALSDL2PartialDeathTest, PartialStrategyNeedsAnAllocator)
                  "getFrameBufferAllocator\\(\\) && \"Framebuffer allocator must be provided "
                  "when using REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER\"");
 }
+
+TEST(HALSDL2PartialDeathTest, TransferThreadRefusesFrameBuffersOtherThan16Or24Bits)
+{
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    ensureOffscreenSDL();
+    resetSimulatorState();
+    NoDMA dma;
+    FormatLCD lcd;
+    SDL2TouchController tc;
+    OpenHALSDL2 hal(dma, lcd, tc);
+    QueueAllocator allocator;
+    hal.setStrategy(HAL::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER);
+    hal.setFrameBufferAllocator(&allocator);
+    static char arg0[] = "app";
+    static char* args[] = {arg0, 0};
+    auto transferOneBlock = [&]
+    {
+        lcd.format = Bitmap::ARGB8888;
+        if (hal.sdl_init(1, args))
+        {
+            allocator.add(Rect(0, 0, 4, 4), 0xFFFF);
+            FrameBufferAllocatorSignalBlockDrawn();
+            FrameBufferAllocatorWaitOnTransfer();
+        }
+    };
+    EXPECT_DEATH(transferOneBlock(),
+                 "!\"HALSDL2::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER only supports 16bit or "
+                 "24bit framebuffer\", file");
+}
 } // namespace
 } // namespace test
 } // namespace hmi

@@ -484,8 +484,10 @@ int sdl2sim::transferThreadMain(void*)
                 bytesPerPixel = 3;
                 break;
             default:
-                HMI_ASSERT(!"HALSDL2::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER only supports 16bit or 24bit "
-                            "framebuffer");
+                // One literal: the report prints the expression as written.
+                // clang-format off
+                HMI_ASSERT(!"HALSDL2::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER only supports 16bit or 24bit framebuffer");
+                // clang-format on
                 break;
             }
             // Only the part of the block inside the frame buffer is copied.
