@@ -134,3 +134,12 @@ TEST_F(GesturesTest, MovementsBelowTheThresholdAreMeasuredFromThePressPoint)
     const std::vector<std::string> expected = {"press 10,10", "drag 10,10->16,10"};
     EXPECT_EQ(expected, listener.log);
 }
+
+TEST_F(GesturesTest, MovementOfHalfTheCoordinateRangeIsADrag)
+{
+    // A delta of -32768 is the one 16-bit value whose magnitude does not fit 16 bits.
+    press(0, 0);
+    moveTo(32768, 0);
+    ASSERT_EQ(2u, listener.log.size());
+    EXPECT_EQ("drag 0,0->-32768,0", listener.log[1]);
+}

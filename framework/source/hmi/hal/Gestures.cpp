@@ -6,9 +6,10 @@ namespace hmi
 {
 namespace
 {
-int16 magnitude(int16 v)
+// In 32 bits: the magnitude of -32768 does not fit 16.
+int32 magnitude(int16 v)
 {
-    return static_cast<int16>(v < 0 ? -v : v);
+    return v < 0 ? -static_cast<int32>(v) : v;
 }
 } // namespace
 
