@@ -189,6 +189,19 @@ TEST_P(InvalidationCase, LeavesExpectedEntries)
     EXPECT_EQ(actual, sorted(tmp)) << describe(actual);
 }
 
+// Six small squares along the bottom of the display, away from everything else, so that the
+// cache holds seven entries once one more is added: too many to split a crossing entry.
+std::vector<Rect> withSixOthers(std::vector<Rect> rects)
+{
+    std::vector<Rect> out;
+    for (int16 x = 0; x < 180; x += 30)
+    {
+        out.push_back(Rect(x, 300, 10, 10));
+    }
+    out.insert(out.end(), rects.begin(), rects.end());
+    return out;
+}
+
 const Sequence sequences[] = {
     {"outside or empty changes nothing",
      {Rect(240, 0, 10, 10), Rect(-20, -20, 10, 10), Rect(0, 320, 5, 5), Rect(5, 5, 0, 10),
@@ -211,6 +224,53 @@ const Sequence sequences[] = {
     {"crossing band split",
      {Rect(0, 40, 240, 20), Rect(100, 0, 40, 100)},
      {Rect(100, 0, 40, 100), Rect(0, 40, 100, 20), Rect(140, 40, 100, 20)}},
+    // An entry holding a corner of the new area: the new area absorbs the part of it whose
+    // absorption wastes less, growing sideways or up/down; the entry keeps the rest.
+    {"top left corner, growing up wastes less",
+     {Rect(0, 0, 100, 100), Rect(50, 80, 60, 60)},
+     {Rect(0, 0, 50, 100), Rect(50, 0, 60, 140)}},
+    {"bottom left corner, growing down wastes less",
+     {Rect(0, 40, 100, 100), Rect(50, 0, 60, 60)},
+     {Rect(0, 40, 50, 100), Rect(50, 0, 60, 140)}},
+    {"bottom left corner, growing left wastes less",
+     {Rect(40, 50, 60, 100), Rect(50, 0, 60, 60)},
+     {Rect(40, 0, 70, 60), Rect(40, 60, 60, 90)}},
+    {"bottom right corner, growing right wastes less",
+     {Rect(50, 90, 60, 60), Rect(0, 0, 100, 100)},
+     {Rect(0, 0, 110, 100), Rect(50, 100, 60, 50)}},
+    {"bottom right corner, growing down wastes less",
+     {Rect(90, 50, 60, 60), Rect(0, 0, 100, 100)},
+     {Rect(0, 0, 100, 110), Rect(100, 50, 50, 60)}},
+    {"top right corner, growing right wastes less",
+     {Rect(90, 0, 60, 140), Rect(0, 50, 100, 100)},
+     {Rect(90, 0, 60, 50), Rect(0, 50, 150, 100)}},
+    {"top right corner, growing up wastes less",
+     {Rect(10, 0, 100, 60), Rect(0, 50, 100, 100)},
+     {Rect(0, 0, 100, 150), Rect(100, 0, 10, 60)}},
+    {"column crossing split",
+     {Rect(40, 0, 20, 240), Rect(0, 50, 100, 60)},
+     {Rect(40, 0, 20, 50), Rect(0, 50, 100, 60), Rect(40, 110, 20, 130)}},
+    // With no room to split, the new area absorbs the smaller outer part of a crossing entry.
+    {"full cache, crossing band, left part smaller",
+     withSixOthers({Rect(0, 40, 240, 20), Rect(50, 0, 60, 100)}),
+     withSixOthers({Rect(0, 0, 110, 100), Rect(110, 40, 130, 20)})},
+    {"full cache, crossing band, right part smaller",
+     withSixOthers({Rect(0, 40, 140, 20), Rect(50, 0, 60, 100)}),
+     withSixOthers({Rect(0, 40, 50, 20), Rect(50, 0, 90, 100)})},
+    {"full cache, crossing column, top part smaller",
+     withSixOthers({Rect(40, 0, 20, 240), Rect(0, 50, 100, 60)}),
+     withSixOthers({Rect(0, 0, 100, 110), Rect(40, 110, 20, 130)})},
+    {"full cache, crossing column, bottom part smaller",
+     withSixOthers({Rect(40, 0, 20, 140), Rect(0, 50, 100, 60)}),
+     withSixOthers({Rect(40, 0, 20, 50), Rect(0, 50, 100, 90)})},
+    // No pair wastes under an eighth of its bounding box: the least wasteful pair merges, and
+    // of two equally wasteful pairs the one found first (scanning from the last entry) does.
+    {"ninth area, tie on least waste",
+     {Rect(0, 0, 10, 10), Rect(0, 30, 10, 10), Rect(100, 0, 10, 10), Rect(100, 30, 10, 10),
+      Rect(200, 0, 10, 10), Rect(0, 200, 10, 10), Rect(100, 200, 10, 10), Rect(200, 200, 10, 10),
+      Rect(200, 300, 10, 10)},
+     {Rect(0, 0, 10, 10), Rect(0, 30, 10, 10), Rect(100, 0, 10, 40), Rect(200, 0, 10, 10),
+      Rect(0, 200, 10, 10), Rect(100, 200, 10, 10), Rect(200, 200, 10, 10), Rect(200, 300, 10, 10)}},
     // Eight squares fill the cache; the two close ones merge (least waste) before the ninth
     // is stored.
     {"ninth area merges the closest pair",
