@@ -77,6 +77,53 @@ TEST_F(LCD16bppCopy, CopiesTheVisiblePartOfTheRegionIntoTheImage)
     }
 }
 
+TEST_F(LCD16bppCopy, RotatedDisplayCopiesIntoAnImageTurnedLikeTheFrameBuffer)
+{
+    // The 10 x 6 frame buffer shown as a 6 x 10 display: display (x, y) is frame-buffer
+    // (y, 6 - x - 1). The image is stored turned the same way: its display pixel (x, y) lies at
+    // y + (imageWidth - 1 - x) * imageHeight.
+    HAL::DISPLAY_ROTATION = rotate90;
+    HAL::DISPLAY_WIDTH = H;
+    HAL::DISPLAY_HEIGHT = W;
+    struct Case
+    {
+        const char* name;
+        Rect absolute; ///< the image's place on the display; the visible region is the display
+        int blockCopies;
+    };
+    const Case cases[] = {
+        {"line by line", Rect(1, 2, 3, 4), 3},
+        {"cut by the display", Rect(4, 7, 3, 4), 2},
+        {"the whole display in one block", Rect(0, 0, H, W), 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::fill(image, image + W * H, GUARD);
+        hal.blockCopies = 0;
+        const int16 iw = c.absolute.width;
+        const int16 ih = c.absolute.height;
+        const Rect copied =
+            lcd.copyFrameBufferRegionToMemory(Rect(0, 0, H, W), c.absolute, imageBytes(), iw, ih);
+        const Rect expected = Rect(0, 0, iw, ih) & Rect(static_cast<int16>(-c.absolute.x),
+                                                        static_cast<int16>(-c.absolute.y), H, W);
+        EXPECT_EQ(expected, copied);
+        for (int y = 0; y < ih; y++)
+        {
+            for (int x = 0; x < iw; x++)
+            {
+                const int displayX = c.absolute.x + x;
+                const int displayY = c.absolute.y + y;
+                const uint16_t want = expected.intersect(static_cast<int16>(x), static_cast<int16>(y))
+                                          ? px(displayY, H - 1 - displayX)
+                                          : GUARD;
+                ASSERT_EQ(want, image[y + (iw - 1 - x) * ih]) << "image pixel " << x << "," << y;
+            }
+        }
+        EXPECT_EQ(c.blockCopies, hal.blockCopies);
+    }
+}
+
 TEST_F(LCD16bppCopy, BitmapFormCopiesIntoTheBitmapsPixels)
 {
     std::fill(writablePixels, writablePixels + 12, GUARD);
@@ -150,6 +197,29 @@ TEST_F(LCD16bppCopyToClient, CopiesTheRegionFromTheShownBufferToTheSamePlace)
     }
     EXPECT_EQ(2, hal.locks);
     EXPECT_EQ(2, hal.unlocks);
+}
+
+TEST_F(LCD16bppCopyToClient, RotatedDisplayCopiesTheTurnedRegion)
+{
+    HAL::DISPLAY_ROTATION = rotate90;
+    HAL::DISPLAY_WIDTH = H;
+    HAL::DISPLAY_HEIGHT = W;
+    const Rect region(1, 2, 3, 4); // display coordinates
+    lcd.copyAreaFromTFTToClientBuffer(region);
+    lcd.copyAreaFromTFTToClientBuffer(Rect(H - 1, W - 1, 5, 5)); // clipped to the display
+    for (int y = 0; y < H; y++)
+    {
+        for (int x = 0; x < W; x++)
+        {
+            // Frame-buffer (x, y) shows display (H - 1 - y, x).
+            const int displayX = H - 1 - y;
+            const int displayY = x;
+            const bool inside =
+                region.intersect(static_cast<int16>(displayX), static_cast<int16>(displayY)) ||
+                (displayX == H - 1 && displayY == W - 1);
+            ASSERT_EQ(inside ? px(x, y) : GUARD, hal.buffer1[x + y * W]) << x << "," << y;
+        }
+    }
 }
 
 TEST_F(LCD16bppCopyToClient, QueuedWhenTheDmaCanCopy)
