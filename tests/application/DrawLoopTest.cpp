@@ -246,6 +246,10 @@ TEST_F(DrawLoopTest, SingleBufferBandsStayBehindTheScanLine)
         }
     }
     EXPECT_LE(screen.drawn.back().bottom(), 250);
+    // Bands are a step (320 / 8 lines) high; the last one ends at the lowest dirty line.
+    EXPECT_EQ(screen.drawn,
+              (std::vector<Rect>{Rect(0, 10, 240, 30), Rect(0, 40, 240, 40), Rect(0, 80, 240, 30),
+                                 Rect(50, 200, 20, 40), Rect(50, 240, 20, 10)}));
     EXPECT_GT(env.hal.delays, 0);
     EXPECT_EQ(env.hal.dmaFlushes, 1);
 }
@@ -293,6 +297,9 @@ TEST(DrawLoopRotated, SingleBufferBandsRunLeftwardsUnderRotation)
             EXPECT_LE(screen.drawn[i].right(), screen.drawn[i - 1].right());
         }
     }
+    // Bands are a step (320 / 8 columns) wide; the last one starts at the leftmost dirty column.
+    EXPECT_EQ(screen.drawn, (std::vector<Rect>{Rect(280, 0, 20, 240), Rect(240, 0, 40, 240),
+                                               Rect(200, 0, 40, 240), Rect(10, 50, 30, 30)}));
 }
 
 // ---------------------------------------------------------------------------------------

@@ -159,6 +159,8 @@ TEST_F(FrameTest, NothingElseTicksWhileATransitionAnimates)
     runFrame();
     EXPECT_EQ(log, (std::vector<std::string>{"clear", "pending", "tick", "next afterTransition",
                                              "transition teardown", "timer", "next tick", "draw"}));
+    runFrame(); // the end of a transition is handled once
+    EXPECT_EQ(log, (std::vector<std::string>{"clear", "pending", "tick", "timer", "next tick", "draw"}));
 }
 
 TEST_F(FrameTest, SwitchScreenTearsDownClearsTimersAndDrawsAtOnce)
