@@ -19,9 +19,11 @@ namespace
 uint32 squaredCentreDistance(const Drawable& d, int32 px, int32 py)
 {
     const Rect a = d.getAbsoluteRect();
-    const int32 dx = px - (a.x + a.width / 2);
-    const int32 dy = py - (a.y + a.height / 2);
-    return static_cast<uint32>(dx * dx) + static_cast<uint32>(dy * dy);
+    // Squared in unsigned arithmetic: the square of a 16-bit-range difference fits, the signed
+    // product need not.
+    const uint32 dx = static_cast<uint32>(px - (a.x + a.width / 2));
+    const uint32 dy = static_cast<uint32>(py - (a.y + a.height / 2));
+    return dx * dx + dy * dy;
 }
 
 struct Direction
