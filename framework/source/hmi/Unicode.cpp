@@ -111,7 +111,7 @@ bool isDigit(UnicodeChar c)
     return c >= '0' && c <= '9';
 }
 
-struct Spec
+struct Directive
 {
     bool left = false;
     bool plus = false;
@@ -137,8 +137,8 @@ int digitsReversed(uint64_t v, int radix, bool upper, UnicodeChar* buf)
 }
 
 /// Writes sign/prefix, padding, digits as the flags ask. body is the digits in reading order.
-void emitNumber(Writer& out, const Spec& s, const UnicodeChar* prefix, int prefixLen, const UnicodeChar* body,
-                int bodyLen, int zeroPadDigits)
+void emitNumber(Writer& out, const Directive& s, const UnicodeChar* prefix, int prefixLen,
+                const UnicodeChar* body, int bodyLen, int zeroPadDigits)
 {
     const int len = prefixLen + zeroPadDigits + bodyLen;
     const int pad = s.width > len ? s.width - len : 0;
@@ -165,7 +165,7 @@ void emitNumber(Writer& out, const Spec& s, const UnicodeChar* prefix, int prefi
     }
 }
 
-void emitInteger(Writer& out, Spec s, UnicodeChar conv, ArgSource& args)
+void emitInteger(Writer& out, Directive s, UnicodeChar conv, ArgSource& args)
 {
     bool negative = false;
     uint64_t magnitude = 0;
@@ -224,7 +224,7 @@ void emitInteger(Writer& out, Spec s, UnicodeChar conv, ArgSource& args)
 }
 
 /// Fixed-point notation with the given number of decimals, rounded half away from zero.
-void emitFloat(Writer& out, Spec s, float value)
+void emitFloat(Writer& out, Directive s, float value)
 {
     const int decimals = s.precision < 0 ? MAX_PRECISION : s.precision;
     double v = value;
@@ -308,7 +308,7 @@ UnicodeChar* format(UnicodeChar* dst, uint16_t dstSize, const C* fmt, ArgSource&
             continue;
         }
         const C* start = fmt++;
-        Spec s;
+        Directive s;
         for (;; fmt++)
         {
             const UnicodeChar c = at(fmt);
