@@ -5,6 +5,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+
 #include "BenchDisplay.hpp"
 
 #include <hmi/Bitmap.hpp>
@@ -69,8 +71,11 @@ struct Bitmaps
 
     static std::vector<uint8_t> palette(L8Compression method, const std::vector<uint8_t>& blockTable)
     {
-        std::vector<uint8_t> p = {Bitmap::CLUT_FORMAT_L8_RGB565, static_cast<uint8_t>(method), 16, 0};
-        p.insert(p.end(), blockTable.begin(), blockTable.end());
+        std::vector<uint8_t> p(blockTable.size() + 4);
+        p[0] = Bitmap::CLUT_FORMAT_L8_RGB565;
+        p[1] = static_cast<uint8_t>(method);
+        p[2] = 16;
+        std::copy(blockTable.begin(), blockTable.end(), p.begin() + 4);
         for (uint8_t i = 0; i < 16; i++)
         {
             const uint32_t c = colourOf(i);

@@ -284,7 +284,7 @@ TEST_F(FrameCycleTest, BitDepthAndDestinationAddresses)
     }
     EXPECT_EQ(0, hal.getBitDepth(static_cast<Bitmap::BitmapFormat>(31)));
 
-    uint16 buffer[4];
+    uint16 buffer[3 + 2 * 240 + 1]; // reaches the RGB565 pixel (3, 2) of a 240-wide buffer
     uint8* base = reinterpret_cast<uint8*>(buffer);
     EXPECT_EQ(base + (3 + 2 * 10) * 3, hal.getDstAddress(3, 2, buffer, 10, Bitmap::RGB888));
     EXPECT_EQ(base + (3 + 2 * 240) * 2, hal.getDstAddress(3, 2, buffer));
