@@ -1,5 +1,5 @@
 #include <algorithm>
-#include <containers/UiTestEnvironment.hpp>
+#include <support/UiTestEnvironment.hpp>
 #include <gtest/gtest.h>
 #include <random>
 #include <sstream>

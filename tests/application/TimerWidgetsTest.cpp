@@ -1,4 +1,4 @@
-#include <containers/UiTestEnvironment.hpp>
+#include <support/UiTestEnvironment.hpp>
 #include <functional>
 #include <gtest/gtest.h>
 

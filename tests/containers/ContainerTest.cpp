@@ -1,4 +1,4 @@
-#include <containers/UiTestEnvironment.hpp>
+#include <support/UiTestEnvironment.hpp>
 #include <gtest/gtest.h>
 #include <hmi/Callback.hpp>
 #include <hmi/containers/Container.hpp>

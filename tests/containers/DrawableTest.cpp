@@ -1,4 +1,4 @@
-#include <containers/UiTestEnvironment.hpp>
+#include <support/UiTestEnvironment.hpp>
 #include <gtest/gtest.h>
 
 using namespace hmi;

@@ -489,7 +489,7 @@ TEST_F(LCD16bppBlit, RotatedDisplayMapsBitmapsAndFillsIntoTheFrameBuffer)
         }
     }
 
-    fillFrameBuffer(0);
+    fill(0);
     lcd.fillRect(Rect(0, 0, 1, 3), 0xFFFFFFFF);
     EXPECT_EQ(0xFFFF, px(0, H - 1));
     EXPECT_EQ(0xFFFF, px(2, H - 1));

@@ -12,7 +12,7 @@
 #include <functional>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <string>
-#include <support/TestHAL.hpp>
+#include <support/DisplayRig.hpp>
 #include <vector>
 
 namespace hmi
@@ -46,7 +46,6 @@ public:
         decompressorRGB = rgb;
     }
 };
-
 
 // Reference model, channel by channel. 5- and 6-bit channels of a pixel.
 inline int red5(uint16_t c)
@@ -95,29 +94,13 @@ inline Rgb8 argbColor(uint32_t p)
     return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
 }
 
-class LcdTest : public ::testing::Test
+class LcdTest : public ::testing::Test, protected DisplayRig<TestLCD16bpp, CountingHAL>
 {
 protected:
     static constexpr uint16 W = 10;
     static constexpr uint16 H = 6;
 
-    LcdTest() : hal(dma, lcd, touch, W, H)
-    {
-        hal.initialize();
-        hal.useBuffers(false);
-        dma.setAllowed(true);
-        fillFrameBuffer(0);
-    }
-
-    uint16_t& px(int x, int y) { return hal.buffer0[x + y * W]; }
-
-    void fillFrameBuffer(uint16_t v)
-    {
-        for (uint16& p : hal.buffer0)
-        {
-            p = v;
-        }
-    }
+    LcdTest() : DisplayRig(W, H) { fill(0); }
 
     /// A different, known value in every pixel: exercises every widening.
     void fillFrameBufferPattern()
@@ -171,11 +154,6 @@ protected:
         }
         EXPECT_EQ(hal.locks, hal.unlocks);
     }
-
-    RecordingDMA dma;
-    ScriptedTouchController touch;
-    TestLCD16bpp lcd;
-    CountingHAL hal;
 };
 } // namespace test
 } // namespace hmi

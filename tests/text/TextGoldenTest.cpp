@@ -7,7 +7,7 @@
 #include "TextFixture.hpp"
 
 #include <string>
-#include <widgets_canvas/GoldenImage.hpp>
+#include <support/GoldenImage.hpp>
 
 namespace hmi
 {

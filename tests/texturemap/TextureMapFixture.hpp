@@ -10,7 +10,7 @@
 #include <hmi/TextureMapTypes.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <string>
-#include <support/TestHAL.hpp>
+#include <support/DisplayRig.hpp>
 #include <vector>
 
 namespace hmi
@@ -68,29 +68,16 @@ inline uint16_t variantOf(Bitmap::BitmapFormat format, bool transparent, bool bi
                                  (bilinear ? RenderingVariant_Bilinear : 0));
 }
 
-class TextureMapTest : public ::testing::Test
+class TextureMapTest : public ::testing::Test, protected DisplayRig<TableLCD16bpp, LockCountingHAL>
 {
 protected:
     static constexpr int W = 64;
     static constexpr int H = 48;
 
-    TextureMapTest() : hal(dma, lcd, touch, W, H)
+    TextureMapTest() : DisplayRig(W, H)
     {
-        hal.initialize();
-        hal.useBuffers(false);
-        dma.setAllowed(true);
         lcd.enableTextureMapperAll();
         fill(0);
-    }
-
-    uint16_t& px(int x, int y) { return hal.buffer0[x + y * W]; }
-
-    void fill(uint16_t v)
-    {
-        for (uint16& p : hal.buffer0)
-        {
-            p = v;
-        }
     }
 
     static Rect screen() { return Rect(0, 0, W, H); }
@@ -106,11 +93,6 @@ protected:
     {
         lcd.drawTextureMapQuad(DrawingSurface{nullptr, W}, v, t, widget, dirty, variant, alpha, sub);
     }
-
-    RecordingDMA dma;
-    ScriptedTouchController touch;
-    TableLCD16bpp lcd;
-    LockCountingHAL hal;
 };
 
 /// An 8 x 8 opaque RGB565 texture whose texels all differ and are never 0.

@@ -6,7 +6,7 @@
 #include "TextureMapFixture.hpp"
 
 #include <cmath>
-#include <widgets_canvas/GoldenImage.hpp>
+#include <support/GoldenImage.hpp>
 
 namespace hmi
 {

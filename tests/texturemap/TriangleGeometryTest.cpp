@@ -414,17 +414,13 @@ public:
     int selections = 0;
 };
 
-class ScanLineTest : public ::testing::Test
+class ScanLineTest : public ::testing::Test, protected DisplayRig<RecordingLCD, LockCountingHAL>
 {
 protected:
     static constexpr int W = 64;
     static constexpr int H = 48;
 
-    ScanLineTest() : hal(dma, lcd, touch, W, H)
-    {
-        hal.initialize();
-        hal.useBuffers(false);
-    }
+    ScanLineTest() : DisplayRig(W, H) {}
 
     /// A width x 1 rectangle at (x, 0) with u = pixel column, as a quad.
     void drawRow(int x, int width, const Rect& dirty, uint16_t sub, uint16_t* address = nullptr)
@@ -435,11 +431,6 @@ protected:
         const TextureSurface t{&pixel, nullptr, 64, 64, 64};
         lcd.drawTextureMapQuad(DrawingSurface{address, W}, q, t, Rect(0, 0, W, H), dirty, 0, 255, sub);
     }
-
-    RecordingDMA dma;
-    ScriptedTouchController touch;
-    RecordingLCD lcd;
-    LockCountingHAL hal;
 };
 
 TEST_F(ScanLineTest, RowIsCutIntoStretchesOfTheSubdivisionLength)

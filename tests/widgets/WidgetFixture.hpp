@@ -11,7 +11,7 @@
 #include <hmi/containers/Container.hpp>
 #include <images/BitmapDatabase.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
-#include <support/TestHAL.hpp>
+#include <support/DisplayRig.hpp>
 
 #include <vector>
 
@@ -59,29 +59,20 @@ public:
     mutable std::vector<Rect> invalidated;
 };
 
-class WidgetTest : public ::testing::Test
+class WidgetTest : public ::testing::Test, protected DisplayRig<RecordingLCD>
 {
 protected:
     static constexpr uint16 W = 240;
     static constexpr uint16 H = 320;
 
-    WidgetTest() : hal(dma, lcd, touch, W, H)
+    WidgetTest() : DisplayRig(W, H)
     {
-        hal.initialize();
-        hal.useBuffers(false);
-        dma.setAllowed(true);
         BitmapTestAccess::reset();
         Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(), 0, 0,
                                        0);
         parent.setPosition(0, 0, W, H);
     }
 
-    uint16_t px(int x, int y) const { return hal.buffer0[x + y * W]; }
-
-    RecordingDMA dma;
-    ScriptedTouchController touch;
-    RecordingLCD lcd;
-    TestHAL hal;
     RecordingParent parent;
 };
 

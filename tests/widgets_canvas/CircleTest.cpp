@@ -2,7 +2,7 @@
 
 #include <canvas_widget_renderer/RecordingPainter.hpp>
 #include <widgets_canvas/CanvasFixture.hpp>
-#include <widgets_canvas/GoldenImage.hpp>
+#include <support/GoldenImage.hpp>
 
 #include <hmi/Color.hpp>
 #include <hmi/widgets/canvas/Circle.hpp>

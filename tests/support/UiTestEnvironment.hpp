@@ -1,5 +1,5 @@
-#ifndef TESTS_CONTAINERS_UITESTENVIRONMENT_HPP
-#define TESTS_CONTAINERS_UITESTENVIRONMENT_HPP
+#ifndef TESTS_SUPPORT_UITESTENVIRONMENT_HPP
+#define TESTS_SUPPORT_UITESTENVIRONMENT_HPP
 
 // What the drawable-tree and application tests run on: the shared test HAL with a display
 // driver that draws nothing, an application that exposes its statics, and a leaf widget that

@@ -1,5 +1,5 @@
-#ifndef TESTS_WIDGETS_CANVAS_GOLDENIMAGE_HPP
-#define TESTS_WIDGETS_CANVAS_GOLDENIMAGE_HPP
+#ifndef TESTS_SUPPORT_GOLDENIMAGE_HPP
+#define TESTS_SUPPORT_GOLDENIMAGE_HPP
 
 // Comparison of an RGB565 region with a golden PNG under tests/. A mismatch names the first
 // differing pixel with both values and writes the actual image beside the golden one
