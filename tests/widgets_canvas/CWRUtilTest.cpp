@@ -147,6 +147,39 @@ TEST(MulDiv, UnsignedAgreesWithWideArithmetic)
     }
 }
 
+// The smallest operands that made the 32-bit recursion overflow its stack or its remainder sum:
+// divisors at or above 2^31 with quotients that fit.
+TEST(MulDiv, UnsignedDivisorOfTwoToThe31OrMoreGivesTheExactQuotient)
+{
+    const struct
+    {
+        uint32 a, b, c, quotient, remainder;
+    } rows[] = {{19478209u, 1106623012u, 3657193552u, 5893872u, 3637232164u},
+                {3556u, 8277690u, 3340306451u, 8u, 2713014032u},
+                {8291117u, 123247u, 2533853075u, 403u, 712507674u},
+                {0xFFFFFFFFu, 0x7FFFFFFFu, 0xFFFFFFFFu, 0x7FFFFFFFu, 0u}};
+    for (const auto& c : rows)
+    {
+        uint32 r = 0;
+        EXPECT_EQ(c.quotient, muldivu(c.a, c.b, c.c, r)) << c.a << " " << c.b << " " << c.c;
+        EXPECT_EQ(c.remainder, r) << c.a << " " << c.b << " " << c.c;
+    }
+}
+
+// Q5 x Q15 is the four-argument muldiv by 32768, also where the quotient wraps or saturates.
+TEST(MulDiv, Q5TimesQ15IsTheTruncatedMultiplyDivide)
+{
+    const int32 values[] = {0, 1, -1, 31, -33, 32768, -32768, 0x7FFFFFFF, INT32_MIN, 0x12345678, -0x12345678};
+    for (int32 a : values)
+    {
+        for (int32 b : values)
+        {
+            int32 r = 0;
+            EXPECT_EQ(muldiv(a, b, 32768, r), (Q5(a) * CWRUtil::Q15(b)).v) << a << " * " << b;
+        }
+    }
+}
+
 TEST(LeadingZeros, Counts)
 {
     const struct

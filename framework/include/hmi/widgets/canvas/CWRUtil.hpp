@@ -2,7 +2,7 @@
 #define HMI_WIDGETS_CANVAS_CWRUTIL_HPP
 
 // Integer arithmetic for the vector renderer: fixed-point value types, table sine and cosine,
-// multiply-then-divide without a 64-bit product, leading-zero counts and the small 28.4 helpers
+// multiply-then-divide through a 64-bit product, leading-zero counts and the small 28.4 helpers
 // of the texture mapper. Every function is pure: no state, no allocation, no floating point
 // except in the explicit float conversions.
 //
@@ -23,9 +23,10 @@ int clzu(uint32 x);
 /// Number of redundant sign bits of x: clzu(|x|) - 1.
 int clz(int32 x);
 
-/// Quotient of factor1 x factor2 / divisor with the remainder, without a 64-bit product. Both
-/// factors at or above 2^31 give 0x7FFFFFFF with remainder 0xFFFFFFFF; any other quotient that does
-/// not fit wraps. The divisor must not be 0.
+/// Quotient of factor1 x factor2 / divisor with the remainder, exact for any divisor whenever the
+/// quotient fits in 32 bits. Both factors at or above 2^31 give 0x7FFFFFFF with remainder
+/// 0xFFFFFFFF; any other quotient that does not fit keeps its low 32 bits. The divisor must not
+/// be 0.
 uint32 muldivu(uint32 factor1, uint32 factor2, uint32 divisor, uint32& remainder);
 
 /// Signed factor1 x factor2 / divisor truncated toward zero; the remainder carries the sign of the
@@ -181,8 +182,14 @@ template <> inline CWRUtil::Q5 CWRUtil::toQ5<float>(float value)
 
 inline CWRUtil::Q5 CWRUtil::Q5::operator*(const Q15& q) const
 {
-    int32 remainder;
-    return Q5(muldiv(v, q.v, 32768, remainder));
+    // muldiv(v, q.v, 32768, remainder) with the remainder dropped, in one 64-bit product: the
+    // division truncates toward zero and the cast keeps the low 32 bits, as muldiv does; only
+    // both magnitudes at 2^31 take muldivu's saturated quotient.
+    if (v == INT32_MIN && q.v == INT32_MIN)
+    {
+        return Q5(0x7FFFFFFF);
+    }
+    return Q5(static_cast<int32>(static_cast<int64>(v) * q.v / 32768));
 }
 
 } // namespace hmi

@@ -4,10 +4,10 @@
 // degree by symmetry; a Q5 angle interpolates linearly between its two neighbouring whole degrees,
 // the step scaled by fraction / 32 and truncated toward zero.
 //
-// muldivu forms a x b / c in 32-bit pieces: with s the leading zeros of a, b is split as
-// hi x 2^s + lo so that a << s and a x lo both fit in 32 bits; then
-//   a x b = (a << s) x hi + a x lo,  and  (a << s) = ((a << s) / c) x c + (a << s) % c,
-// which leaves two smaller products to divide recursively. No 64-bit arithmetic is used.
+// muldivu forms the 64-bit product and divides it once: the quotient and remainder are exact
+// whenever the quotient fits in 32 bits, for any divisor (a quotient that does not fit keeps its
+// low 32 bits). The one case kept apart is both factors at or above 2^31, which gives 0x7FFFFFFF
+// with remainder 0xFFFFFFFF.
 
 #include <hmi/widgets/canvas/CWRUtil.hpp>
 #include <hmi/hal/Assert.hpp>
@@ -37,36 +37,7 @@ uint32 magnitude(int32 v)
 
 int clzu(uint32 x)
 {
-    if (x == 0)
-    {
-        return 32;
-    }
-    int n = 0;
-    if ((x & 0xFFFF0000u) == 0)
-    {
-        n += 16;
-        x <<= 16;
-    }
-    if ((x & 0xFF000000u) == 0)
-    {
-        n += 8;
-        x <<= 8;
-    }
-    if ((x & 0xF0000000u) == 0)
-    {
-        n += 4;
-        x <<= 4;
-    }
-    if ((x & 0xC0000000u) == 0)
-    {
-        n += 2;
-        x <<= 2;
-    }
-    if ((x & 0x80000000u) == 0)
-    {
-        n += 1;
-    }
-    return n;
+    return x == 0 ? 32 : __builtin_clz(x);
 }
 
 int clz(int32 x)
@@ -76,37 +47,14 @@ int clz(int32 x)
 
 uint32 muldivu(uint32 factor1, uint32 factor2, uint32 divisor, uint32& remainder)
 {
-    if (factor1 == 0 || factor2 == 0)
+    if (factor1 >= 0x80000000u && factor2 >= 0x80000000u)
     {
-        remainder = 0;
-        return 0;
-    }
-    const int s = clzu(factor1);
-    if (s == 0)
-    {
-        if (clzu(factor2) > 0)
-        {
-            return muldivu(factor2, factor1, divisor, remainder);
-        }
         remainder = 0xFFFFFFFFu;
         return 0x7FFFFFFFu;
     }
-    const uint32 hi = factor2 >> s;
-    if (hi == 0)
-    {
-        const uint32 product = factor1 * factor2;
-        remainder = product % divisor;
-        return product / divisor;
-    }
-    const uint32 lo = factor2 & ((1u << s) - 1u);
-    const uint32 shifted = factor1 << s;
-    uint32 rem2;
-    uint32 quotient = (shifted / divisor) * hi + muldivu(lo, factor1, divisor, remainder) +
-                      muldivu(hi, shifted % divisor, divisor, rem2);
-    remainder += rem2;
-    quotient += remainder / divisor;
-    remainder %= divisor;
-    return quotient;
+    const uint64 product = static_cast<uint64>(factor1) * factor2;
+    remainder = static_cast<uint32>(product % divisor);
+    return static_cast<uint32>(product / divisor);
 }
 
 int32 muldiv(int32 factor1, int32 factor2, int32 divisor, int32& remainder)
@@ -259,8 +207,9 @@ CWRUtil::Q15 CWRUtil::sine(Q5 degrees)
         return s0;
     }
     const Q15 s1 = sine(static_cast<int>((whole + 1) % 360));
-    int32 remainder;
-    return Q15(s0.v + muldiv(s1.v - s0.v, fraction, 32, remainder));
+    // The step is below 600 and the fraction below 32: the product fits, and / truncates toward
+    // zero like the multiply-divide.
+    return Q15(s0.v + (s1.v - s0.v) * fraction / 32);
 }
 
 CWRUtil::Q15 CWRUtil::cosine(int degrees)
