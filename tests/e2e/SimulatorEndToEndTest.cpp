@@ -331,9 +331,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         simulator = spawn({SIMULATOR}, folder, folder + "/output.txt");
         unsetenv("SDL_VIDEODRIVER");
-        ASSERT_TRUE(waitFor([&] { return !findWindow().empty(); })) << "no simulator window";
-        sleepMs(500); // the first frames; SDL may also replace its first window once
-        window = findWindow();
+        ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
         xdotool("mousemove 400 300");
         xdotool("windowfocus --sync " + window);
     }
@@ -342,6 +340,39 @@ protected:
     static std::string findWindow()
     {
         return capture("xdotool search --onlyvisible --name '^MyApplication' 2>/dev/null | tail -n 1");
+    }
+
+    /// Waits for the window and keeps it in `window`: SDL may replace its first window once, so
+    /// the window counts as there when the same one is found twice in a row, 100 ms apart.
+    bool waitForSettledWindow()
+    {
+        std::string last;
+        return waitFor(
+            [&]
+            {
+                window = findWindow();
+                const bool settled = !window.empty() && window == last;
+                last = window;
+                if (!settled)
+                {
+                    sleepMs(80);
+                }
+                return settled;
+            });
+    }
+
+    bool titleHas(const std::string& text) { return title().find(text) != std::string::npos; }
+
+    /// Takes screenshots until one differs from `than`; false when none does within the time.
+    bool waitForChange(const Image& than, Image& shot)
+    {
+        return waitFor([&] { return !screenshot(shot).empty() && !(shot == than); }, 5000);
+    }
+
+    /// Geometry line ("Position: ..." or "Geometry: ...") of the simulator's window.
+    std::string windowGeometry(const std::string& line)
+    {
+        return capture("xdotool getwindowgeometry " + window + " | grep " + line);
     }
 
     void TearDown() override
@@ -443,7 +474,7 @@ TEST_F(SimulatorEndToEndTest, CtrlF3SavesTheNextFiftyFramesOnePerFrame)
 {
     chord("ctrl", "F3");
     ASSERT_TRUE(waitFor([&] { return screenshots().size() >= 50; })) << screenshots().size();
-    sleepMs(300);
+    sleepMs(300); // time for any file beyond the fiftieth to appear
     const std::vector<std::string> names = screenshots();
     EXPECT_EQ(50u, names.size());
     // Frames follow each other: the arc turns between the first and the last.
@@ -457,45 +488,43 @@ TEST_F(SimulatorEndToEndTest, CtrlF3SavesTheNextFiftyFramesOnePerFrame)
 TEST_F(SimulatorEndToEndTest, F9FreezesTheDisplayAndF10StepsOneFrame)
 {
     xdotool("key F9");
-    sleepMs(300);
-    EXPECT_NE(std::string::npos, title().find(" (step)")) << title();
+    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
     Image a;
     Image b;
     ASSERT_FALSE(screenshot(a).empty());
-    sleepMs(400);
+    sleepMs(400); // about 24 frames' time
     ASSERT_FALSE(screenshot(b).empty());
     EXPECT_TRUE(a == b) << "time passes but the frozen display does not change";
 
     xdotool("key F10");
-    sleepMs(300);
     Image c;
-    ASSERT_FALSE(screenshot(c).empty());
+    ASSERT_TRUE(waitForChange(b, c)) << "F10 drew no frame";
     EXPECT_NEAR(3.0, turn(arcMiddle(b), arcMiddle(c)), 1.0) << "one frame turns the arc by 3 degrees";
 
     xdotool("key F9");
-    sleepMs(400);
     Image d;
-    ASSERT_FALSE(screenshot(d).empty());
-    EXPECT_FALSE(c == d) << "running freely again";
+    EXPECT_TRUE(waitForChange(c, d)) << "running freely again";
 }
 
 TEST_F(SimulatorEndToEndTest, F5RestartsTheArcAtTheTop)
 {
-    sleepMs(500); // let the arc travel away from the top
-    xdotool("key F9");
-    sleepMs(300);
-    xdotool("key F5");
-    sleepMs(400);
     Image shot;
-    ASSERT_FALSE(screenshot(shot).empty());
-    EXPECT_NEAR(5.0, turn(0.0, arcMiddle(shot)), 1.5) << "the arc spans 0..10 degrees again";
+    ASSERT_TRUE(waitFor([&] { return !screenshot(shot).empty() && arcMiddle(shot) > 30; }))
+        << "the arc travels away from the top";
+    xdotool("key F9");
+    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
+    xdotool("key F5");
+    EXPECT_TRUE(waitFor(
+        [&] { return !screenshot(shot).empty() && std::fabs(turn(0.0, arcMiddle(shot)) - 5.0) <= 1.5; },
+        5000))
+        << "the arc spans 0..10 degrees again: " << arcMiddle(shot);
     EXPECT_EQ("", strayPixel(shot));
 }
 
 TEST_F(SimulatorEndToEndTest, ShiftF3PutsTheDisplayOnTheClipboardAsA24BitBitmap)
 {
     xdotool("key F9"); // a still display, so the screenshot and the clipboard show one frame
-    sleepMs(300);
+    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
     Image shown;
     ASSERT_FALSE(screenshot(shown).empty());
     const size_t files = screenshots().size();
@@ -528,20 +557,18 @@ TEST_F(SimulatorEndToEndTest, F1AndF2ChangeTheTitle)
     EXPECT_EQ("MyApplication", title());
     xdotool("mousemove --window " + window + " 120 160");
     xdotool("key F1");
-    sleepMs(200);
+    ASSERT_TRUE(waitFor([&] { return titleHas(" @"); })) << title();
     xdotool("mousemove --window " + window + " 121 160");
-    sleepMs(300);
+    EXPECT_TRUE(waitFor([&] { return titleHas(" @121,160="); })) << title();
     const std::string debug = title();
     EXPECT_EQ(0u, debug.find("MyApplication @121,160=")) << debug;
     EXPECT_EQ(std::string("MyApplication @121,160=").size() + 8, debug.size())
         << "colour RR.GG.BB: " << debug;
     xdotool("key F2");
-    sleepMs(300);
-    EXPECT_NE(std::string::npos, title().find(" (flash)")) << title();
+    EXPECT_TRUE(waitFor([&] { return titleHas(" (flash)"); })) << title();
     xdotool("key F1");
     xdotool("key F2");
-    sleepMs(300);
-    EXPECT_EQ("MyApplication", title());
+    EXPECT_TRUE(waitFor([&] { return title() == "MyApplication"; })) << title();
 }
 
 // Without a window manager the border leaves no trace a client can read (SDL states it only in
@@ -550,7 +577,7 @@ TEST_F(SimulatorEndToEndTest, F1AndF2ChangeTheTitle)
 TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
 {
     const std::string before = window;
-    const std::string place = capture("xdotool getwindowgeometry " + before + " | grep Position");
+    const std::string place = windowGeometry("Position");
     xdotool("key F4");
     ASSERT_TRUE(waitFor(
         [&]
@@ -559,8 +586,8 @@ TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
             return !window.empty() && window != before;
         }))
         << "F4 did not re-create the window";
-    sleepMs(300);
-    EXPECT_EQ(place, capture("xdotool getwindowgeometry " + window + " | grep Position"));
+    EXPECT_TRUE(waitFor([&] { return windowGeometry("Position") == place; }, 3000))
+        << windowGeometry("Position");
     xdotool("windowfocus --sync " + window);
     Image shot;
     ASSERT_FALSE(screenshot(shot).empty());
@@ -571,11 +598,11 @@ TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
 TEST_F(SimulatorEndToEndTest, KeysActWhenReleased)
 {
     xdotool("keydown F3");
-    sleepMs(700); // long enough for the keyboard to repeat
+    sleepMs(700); // held long enough for the keyboard to repeat
     EXPECT_TRUE(screenshots().empty()) << "nothing happens while F3 is held";
     xdotool("keyup F3");
     EXPECT_TRUE(waitFor([&] { return screenshots().size() == 1; }, 3000));
-    sleepMs(300);
+    sleepMs(300); // time for a second file, which must not appear
     EXPECT_EQ(1u, screenshots().size());
 }
 
@@ -634,11 +661,9 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
     setenv("SDL_VIDEODRIVER", "x11", 1);
     simulator = spawn({bin + "/norvax_simulator"}, folder, folder + "/output.txt");
     unsetenv("SDL_VIDEODRIVER");
-    ASSERT_TRUE(waitFor([&] { return !findWindow().empty(); })) << "no simulator window";
-    sleepMs(500);
-    window = findWindow();
+    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
     xdotool("windowfocus --sync " + window);
-    EXPECT_NE(std::string::npos, capture("xdotool getwindowgeometry " + window).find("Geometry: 300x400"));
+    EXPECT_NE(std::string::npos, windowGeometry("Geometry").find("Geometry: 300x400"));
 
     Image shot;
     ASSERT_FALSE(screenshot(shot).empty());
@@ -664,6 +689,7 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
             window = findWindow();
             return !window.empty() && window != skinned;
         }));
-    sleepMs(300);
-    EXPECT_NE(std::string::npos, capture("xdotool getwindowgeometry " + window).find("Geometry: 240x320"));
+    EXPECT_TRUE(waitFor(
+        [&] { return windowGeometry("Geometry").find("Geometry: 240x320") != std::string::npos; }, 3000))
+        << windowGeometry("Geometry");
 }
