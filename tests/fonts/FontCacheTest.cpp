@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <string>
 
 using namespace hmi;
 using test::glyph;
@@ -36,6 +39,18 @@ test::FontFileBuilder threeGlyphs()
     b.add('B', 5, 2, 0xBB);
     b.add('C', 1, 1, 0xCC);
     return b;
+}
+
+std::vector<uint8_t> gsubBytes(const std::vector<uint16_t>& words)
+{
+    return std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(words.data()),
+                                reinterpret_cast<const uint8_t*>(words.data() + words.size()));
+}
+
+std::vector<uint8_t> readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 class FontCacheTest : public ::testing::Test
@@ -171,7 +186,7 @@ TEST_F(FontCacheTest, CachedFontPrefersTheCompiledFontThenTheCacheThenTheFallbac
 TEST_F(FontCacheTest, SubstitutionAndContextualFormTablesAreLoadedAtTheTop)
 {
     test::FontFileBuilder b = threeGlyphs();
-    b.gsub = {2, 0, 4, 0, 'A', 0, 0, 0};
+    b.gsub = gsubBytes({'A', 2, 0x0101, 'A', 'B', 0}); // 'A' becomes 'B'; then the end mark
     // Ten words: six offsets (in words), then the row counts 1, 0, 0 and 0; then the rows.
     std::vector<uint16_t> words = {10, 15, 15, 15, 15 + 104, 15 + 144, 1, 0, 0, 0};
     words.resize(15 + 104 + 40 + 5, 0x0600);
@@ -286,6 +301,8 @@ TEST_F(FontCacheTest, DamagedFontFiles)
              f[RECORD_A + 13] = GLYPH_DATA_WIDTH_BIT8 | GLYPH_DATA_HEIGHT_BIT8;
          },
          true, false, false},
+        {"recordDataOffsetIsTheLoadedMark", [&](std::vector<uint8_t>& f) { setU32(f, RECORD_B, 0xFFFFFFFF); },
+         false, false, false},
         {"unsortedRecords", [&](std::vector<uint8_t>& f) { setU16(f, RECORD_B + 4, 'A' - 1); }, true, true,
          true},
     };
@@ -336,5 +353,69 @@ TEST_F(FontCacheTest, ContextualFormsThatReachPastTheirDataAreLeftOut)
     ASSERT_TRUE(cache.initializeCachedFont(TypedText(0), &font, true));
     EXPECT_EQ(nullptr, font.getContextualFormsTable());
     EXPECT_EQ(4096u, cache.freeBytes());
+}
+// Substitution tables from a file are walked by the text layout without bounds: each one
+// is either refused at load, with the whole file, or walked inside itself.
+TEST_F(FontCacheTest, SubstitutionTablesThatLeadOutsideThemselvesRefuseTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint16_t> words;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"oneRule", {'A', 2, 0x0101, 'A', 'C', 0}, true},
+        {"codeWithoutRules", {'A', 0}, true},
+        {"emptyIndex", {0, 0}, true},
+        {"rulesEndAtAnotherCode", {'A', 2, 0x0101, 'B', 'C'}, true},
+        {"singleWord", {'A'}, false},
+        {"indexPastTable", {'A', 0xFFFF, 0x0101}, false},
+        {"ruleOffsetPastTable", {'A', 4, 'B', 40, 0x0101, 'A', 'C', 0}, false},
+        {"noEndMarkAfterTheLastRule", {'A', 2, 0x0101, 'A', 'C'}, false},
+        {"ruleRunsPastTable", {'A', 2, 0x0F01, 'A', 'C', 0}, false},
+        {"backtrackPastTable", {'A', 2, 0xF100, 'A'}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        test::FontFileBuilder b = threeGlyphs();
+        b.gsub = gsubBytes(c.words);
+        test::MemoryFontDataReader file(b.build());
+        FontCache fontCache;
+        std::vector<uint8_t> mem(1024);
+        fontCache.setMemory(mem.data(), 1024);
+        fontCache.setReader(&file);
+        CachedFont font;
+        EXPECT_EQ(c.accepted, fontCache.initializeCachedFont(TypedText(1), &font, true));
+        EXPECT_EQ(c.accepted, font.getGSUBTable() != nullptr);
+        EXPECT_EQ(c.accepted, fontCache.cacheLigatures(&font, TypedText(1), u(u"AB")));
+        EXPECT_EQ(c.accepted, fontCache.contains('B', 1));
+        if (!c.accepted)
+        {
+            EXPECT_EQ(1024u, fontCache.freeBytes()); // the refused table's bytes are free again
+        }
+    }
+}
+
+// The smallest files that showed the faults: a 50-byte file whose substitution index claims
+// 65535 words made the ligature search read 64 KB past the cache memory, and a glyph record
+// whose data offset is 0xFFFFFFFF was taken as loaded, its pixels never read.
+TEST_F(FontCacheTest, GsubIndexPastTableAndRecordOffsetIsLoadedMarkAreRefused)
+{
+    for (const char* name : {"gsub_index_past_table.bin", "record_offset_is_loaded_mark.bin"})
+    {
+        SCOPED_TRACE(name);
+        test::MemoryFontDataReader file(readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/" + name));
+        ASSERT_FALSE(file.file.empty());
+        FontCache fontCache;
+        std::vector<uint8_t> mem(256);
+        fontCache.setMemory(mem.data(), 256);
+        fontCache.setReader(&file);
+        CachedFont font;
+        EXPECT_FALSE(fontCache.initializeCachedFont(TypedText(1), &font, true));
+        EXPECT_FALSE(fontCache.cacheLigatures(&font, TypedText(1), u(u"A")));
+        EXPECT_FALSE(fontCache.contains('A', 1));
+    }
 }
 } // namespace

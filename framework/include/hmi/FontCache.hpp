@@ -17,7 +17,9 @@
 //
 // The link is an offset rather than a pointer so that an entry is the same 20 bytes plus
 // data on every target. A font file whose header does not describe a consistent file is
-// refused: nothing is cached from it and its font answers from the compiled font only.
+// refused: nothing is cached from it and its font answers from the compiled font only. The
+// same holds for a file with a glyph record whose data offset is the "loaded" mark, and for
+// one whose substitution table, once loaded, would lead the text layout outside it.
 
 #include <hmi/CachedFont.hpp>
 #include <hmi/Font.hpp>
@@ -46,7 +48,9 @@ public:
 
     /// Makes *font the font of the file, for the text's font id; with loadGsubOrContextTable
     /// the file's substitution and contextual-form tables are loaded when they fit. Returns
-    /// false when the file's header is refused.
+    /// false when the file is refused: a header that does not describe a consistent file, a
+    /// glyph record that cannot be cached, or (when loaded) a substitution table whose index
+    /// or rules reach outside it.
     bool initializeCachedFont(TypedText text, CachedFont* font, bool loadGsubOrContextTable = false);
     /// Loads the glyphs of string (for the text's font id) that are not cached yet; false when
     /// memory ran out (the glyphs loaded before stay usable) or the file was refused.
@@ -78,6 +82,13 @@ private:
         GlyphNode* last;
     };
 
+    enum TableLoad
+    {
+        TABLE_LOADED,
+        TABLE_ABSENT,   ///< none in the file, or no room for it
+        TABLE_MALFORMED ///< would be read outside itself
+    };
+
     enum InsertResult
     {
         INSERTED,
@@ -86,6 +97,8 @@ private:
     };
 
     bool headerIsValid() const;
+    /// Reads every glyph record once; false when one cannot be cached.
+    bool glyphRecordsAreValid();
     void loadHeader();
     const BinaryFontData& header() const { return *reinterpret_cast<const BinaryFontData*>(buffer); }
     bool copyStringBelowTables(const UnicodeChar* string);
@@ -98,7 +111,7 @@ private:
     uint32_t getGlyphSize(const GlyphNode* glyph) const;
     GlyphNode* nextEntry(const GlyphNode* entry) const;
     void setNextEntry(GlyphNode* entry, const GlyphNode* next);
-    bool loadGsubTable(CachedFont* font);
+    TableLoad loadGsubTable(CachedFont* font);
     bool loadContextualForms(CachedFont* font);
 
     GlyphList fontTable[MaxFonts];

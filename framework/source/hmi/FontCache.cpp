@@ -41,6 +41,58 @@ bool validDepth(uint8_t bitsPerPixel)
     return bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8;
 }
 
+/// True when a GSUB table of the given number of 16-bit words can be walked by the text
+/// layout (TextProvider.cpp describes the layout) without reading outside it: the index and
+/// every offset it holds lie inside, and every rule list reaches its end mark (a rule without
+/// input characters, or whose first input character is another code) inside the table.
+bool gsubTableFits(const uint16_t* gsub, uint32_t words)
+{
+    if (words < 2 || gsub[1] > words)
+    {
+        return false;
+    }
+    const uint32_t pairs = gsub[1] / 2;
+    for (uint32_t pair = 0; pair < pairs; ++pair)
+    {
+        const UnicodeChar code = gsub[2 * pair];
+        uint32_t rule = gsub[2 * pair + 1];
+        if (rule == 0)
+        {
+            continue; // no rules for this code
+        }
+        for (;;)
+        {
+            if (rule >= words)
+            {
+                return false;
+            }
+            const uint16_t header = gsub[rule];
+            const uint32_t backtrack = header >> 12;
+            const uint32_t input = (header >> 8) & 0xF;
+            const uint32_t lookAhead = (header >> 4) & 0xF;
+            const uint32_t replacement = header & 0xF;
+            if (input == 0)
+            {
+                break;
+            }
+            if (rule + 1 + backtrack >= words)
+            {
+                return false;
+            }
+            if (gsub[rule + 1 + backtrack] != code)
+            {
+                break;
+            }
+            rule += 1 + backtrack + input + lookAhead + replacement;
+            if (rule > words)
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 /// Starts provider on a text without wildcard texts: the two it may ask for are null.
 void startProvider(TextProvider& provider, const uint16_t* gsub, const FontContextualFormsTable* forms,
                    const UnicodeChar* format, ...)
@@ -88,7 +140,25 @@ void FontCache::loadHeader()
     reader->setPosition(0);
     reader->readData(buffer, HEADER_SIZE);
     headerLoaded = true;
-    fileValid = headerIsValid();
+    fileValid = headerIsValid() && glyphRecordsAreValid();
+}
+
+bool FontCache::glyphRecordsAreValid()
+{
+    // A record whose data offset is the cache's "loaded" mark would never have its pixels
+    // read: the entry would show whatever the memory held before.
+    const BinaryFontData& h = header();
+    reader->setPosition(h.offsetToTable);
+    GlyphNode record;
+    for (uint32_t i = 0; i < h.numberOfGlyphs; ++i)
+    {
+        reader->readData(&record, SizeGlyphNode);
+        if (record.dataOffset == LOADED)
+        {
+            return false;
+        }
+    }
+    return true;
 }
 
 void FontCache::clear(bool keepGsubOrContextTable)
@@ -141,7 +211,7 @@ bool FontCache::initializeCachedFont(TypedText text, CachedFont* font, bool load
     const FontId fontId = text.getFontId();
     reader->open();
     loadHeader();
-    const bool usable = fileValid && fontId < MaxFonts;
+    bool usable = fileValid && fontId < MaxFonts;
 
     // A font whose entry is already this cached font keeps the compiled font it had.
     const Font* const* fonts = TypedText::getFonts();
@@ -150,8 +220,21 @@ bool FontCache::initializeCachedFont(TypedText text, CachedFont* font, bool load
     if (usable)
     {
         *font = CachedFont(&header(), fontId, this, flash);
+        if (loadGsubOrContextTable)
+        {
+            if (loadGsubTable(font) == TABLE_MALFORMED)
+            {
+                // The text layout would read outside the table: the whole file is refused.
+                fileValid = false;
+                usable = false;
+            }
+            else
+            {
+                loadContextualForms(font);
+            }
+        }
     }
-    else
+    if (!usable)
     {
         // Without a usable file the font is the compiled font's metrics and glyphs alone.
         BinaryFontData metrics;
@@ -172,35 +255,34 @@ bool FontCache::initializeCachedFont(TypedText text, CachedFont* font, bool load
         }
         *font = CachedFont(&metrics, fontId, 0, flash);
     }
-    if (usable && loadGsubOrContextTable)
-    {
-        loadGsubTable(font);
-        loadContextualForms(font);
-    }
     reader->close();
     return usable;
 }
 
-bool FontCache::loadGsubTable(CachedFont* font)
+FontCache::TableLoad FontCache::loadGsubTable(CachedFont* font)
 {
     const BinaryFontData& h = header();
     font->setGSUBTable(0);
     if (h.offsetToGSUB == 0)
     {
-        return false;
+        return TABLE_ABSENT;
     }
     const uint32_t end = h.offsetToArabicTable != 0 ? h.offsetToArabicTable : h.sizeOfFontData;
     const uint32_t size = end - h.offsetToGSUB;
     uint8_t* place = placeBelow(gsubStart, size, 4, top);
     if (place == 0)
     {
-        return false;
+        return TABLE_ABSENT;
     }
     reader->setPosition(h.offsetToGSUB);
     reader->readData(place, size);
+    if (!gsubTableFits(reinterpret_cast<const uint16_t*>(place), size / 2))
+    {
+        return TABLE_MALFORMED; // gsubStart stays: the bytes read are free again
+    }
     gsubStart = place;
     font->setGSUBTable(reinterpret_cast<const uint16_t*>(place));
-    return true;
+    return TABLE_LOADED;
 }
 
 bool FontCache::loadContextualForms(CachedFont* font)
