@@ -5,7 +5,9 @@
 
 #include "VideoFixture.hpp"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <gtest/gtest.h>
 
 using namespace videotest;
@@ -73,6 +75,15 @@ const MalformedCase malformedCases[] = {
     {"Empty", [] { return std::vector<uint8_t>(); }, MJPEGDecoder::AVI_ERROR_EOF_REACHED, 0, nullptr},
     {"ShorterThanTheMainHeader", [] { return truncated(71); }, MJPEGDecoder::AVI_ERROR_EOF_REACHED, 0,
      nullptr},
+    // Files that are not AVI at all are refused like broken ones.
+    {"NotRiff", [] { return withClip([](auto& f, auto&) { putId(f, 0, "RIFX"); }); },
+     MJPEGDecoder::AVI_ERROR_NOT_RIFF, 0, nullptr},
+    {"RiffButNotAvi", [] { return withClip([](auto& f, auto&) { putId(f, 8, "WAVE"); }); },
+     MJPEGDecoder::AVI_ERROR_AVI_HEADER_NOT_FOUND, 0, nullptr},
+    {"NoHeaderList", [] { return withClip([](auto& f, auto&) { putId(f, 12, "JUNK"); }); },
+     MJPEGDecoder::AVI_ERROR_AVI_LIST_NOT_FOUND, 0, nullptr},
+    {"EmptyHeaderList", [] { return withClip([](auto& f, auto&) { putU32(f, 16, 0); }); },
+     MJPEGDecoder::AVI_ERROR_AVI_HEADER_TO_SHORT, 0, nullptr},
     {"HeaderListNotHdrl", [] { return withClip([](auto& f, auto&) { putId(f, 20, "hdrX"); }); },
      MJPEGDecoder::AVI_ERROR_AVI_HDRL_NOT_FOUND, 0, nullptr},
     {"MainHeaderNotAvih", [] { return withClip([](auto& f, auto&) { putId(f, 24, "strh"); }); },
@@ -254,6 +265,11 @@ TEST_P(MalformedVideoTest, GivesItsResultAndStaysInsideTheData)
     if (c.frameNumber == 0)
     {
         // A refused file gives nothing to decode and nothing to jump to.
+        EXPECT_FALSE(player.decoder.hasVideo());
+        int frame = -2;
+        EXPECT_FALSE(decodeNext(player.decoder, frame));
+        EXPECT_EQ(-1, frame);
+        EXPECT_FALSE(player.decoder.gotoNextFrame());
         player.decoder.gotoFrame(2);
         EXPECT_EQ(0u, player.decoder.getCurrentFrameNumber());
         std::vector<uint16_t> fb(CLIP_WIDTH * CLIP_HEIGHT, SENTINEL);
@@ -278,16 +294,57 @@ TEST_P(MalformedVideoTest, GivesItsResultAndStaysInsideTheData)
     }
 }
 
+// The smallest files that ended the program when handed over as a video: a WAV file (RIFF but
+// not AVI) and the start of a PNG image. Each is refused with one line naming the reason.
+TEST(ForeignFileAsVideo, IsRefusedWithOneLineAndTheProgramCarriesOn)
+{
+    const struct
+    {
+        const char* file;
+        MJPEGDecoder::AVIErrors error;
+        const char* line;
+    } cases[] = {
+        {"riff_wave.wav", MJPEGDecoder::AVI_ERROR_AVI_HEADER_NOT_FOUND,
+         "SoftwareMJPEGDecoder: video refused, it is a RIFF file but not an AVI\n"},
+        {"png_start.png", MJPEGDecoder::AVI_ERROR_NOT_RIFF,
+         "SoftwareMJPEGDecoder: video refused, it does not start with \"RIFF\"\n"},
+    };
+    for (const auto& c : cases)
+    {
+        for (Mode mode : {Mode::MEMORY, Mode::READER})
+        {
+            SCOPED_TRACE(std::string(c.file) + " " + modeName(mode));
+            std::ifstream in(std::string(HMI_SOURCE_DIR) + "/tests/video/foreign/" + c.file, std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            ASSERT_EQ(72u, bytes.size());
+            Player player(bytes, mode, CLIP_WIDTH);
+            testing::internal::CaptureStdout();
+            player.load();
+            EXPECT_EQ(c.line, testing::internal::GetCapturedStdout());
+            EXPECT_EQ(c.error, player.decoder.getLastError());
+            EXPECT_FALSE(player.decoder.hasVideo());
+            uint16_t pixels[CLIP_WIDTH * CLIP_HEIGHT];
+            uint8_t* buffer = reinterpret_cast<uint8_t*>(pixels);
+            EXPECT_FALSE(player.decoder.decodeNextFrame(buffer, 16, 8, 32));
+            EXPECT_FALSE(player.decoder.gotoNextFrame());
+            EXPECT_FALSE(player.decoder.decodeFrame(Rect(0, 0, 16, 8), buffer, 16));
+
+            // A good video afterwards plays as usual.
+            player.movie = plainClip();
+            player.reader = VectorReader(player.movie);
+            player.load();
+            EXPECT_EQ(MJPEGDecoder::AVI_NO_ERROR, player.decoder.getLastError());
+            EXPECT_TRUE(player.decoder.hasVideo());
+            int frame = -2;
+            EXPECT_TRUE(decodeNext(player.decoder, frame));
+            EXPECT_EQ(0, frame);
+        }
+    }
+}
+
 TEST(SoftwareMJPEGDecoderDeathTest, AssertionsReportTheirExpression)
 {
     const std::vector<uint8_t> good = plainClip();
-    auto loadBroken = [](const std::function<void(std::vector<uint8_t>&)>& breakIt)
-    {
-        std::vector<uint8_t> bytes = plainClip();
-        breakIt(bytes);
-        Player player(bytes, Mode::MEMORY, CLIP_WIDTH);
-        player.load();
-    };
     auto withVideo = [&good](Mode mode, uint32_t window, const std::function<void(Player&)>& act)
     {
         Player player(good, mode, CLIP_WIDTH, window);
@@ -309,14 +366,6 @@ TEST(SoftwareMJPEGDecoderDeathTest, AssertionsReportTheirExpression)
          [&]
          { withVideo(Mode::READER, 200, [&](Player& p) { p.decoder.decodeNextFrame(buffer, 16, 8, 32); }); },
          "!\"Buffer to small\""},
-        {"not RIFF", [&] { loadBroken([](std::vector<uint8_t>& f) { putId(f, 0, "RIFX"); }); },
-         "!\"RIFF header not found\""},
-        {"not AVI", [&] { loadBroken([](std::vector<uint8_t>& f) { putId(f, 8, "WAVE"); }); },
-         "!\"AVI header not found\""},
-        {"no header list", [&] { loadBroken([](std::vector<uint8_t>& f) { putId(f, 12, "JUNK"); }); },
-         "!\"AVI LIST not found\""},
-        {"empty header list", [&] { loadBroken([](std::vector<uint8_t>& f) { putU32(f, 16, 0); }); },
-         "aviListSize"},
         {"decodeNextFrame without a video",
          [&]
          {
@@ -324,12 +373,11 @@ TEST(SoftwareMJPEGDecoderDeathTest, AssertionsReportTheirExpression)
              decoder.decodeNextFrame(buffer, 16, 8, 32);
          },
          "(frameNumber > 0) && \"SoftwareMJPEGDecoder decoding without frame data!\""},
-        {"gotoNextFrame on a refused file",
+        {"gotoNextFrame without a video",
          [&]
          {
-             Player player(std::vector<uint8_t>(10, 0), Mode::MEMORY, CLIP_WIDTH);
-             player.load();
-             player.decoder.gotoNextFrame();
+             SoftwareMJPEGDecoder decoder(0);
+             decoder.gotoNextFrame();
          },
          "(frameNumber > 0) && \"SoftwareMJPEGDecoder decoding without frame data!\""},
         {"decodeFrame without a line buffer",

@@ -12,10 +12,12 @@ namespace hmi
 /// buffer. In reader mode the caller also lends a window buffer (setAVIFileBuffer) that must
 /// hold the largest chunk of the file; every access to the container goes through it.
 ///
-/// Malformed files end in getLastError() and a decoder that refuses to play, never in a read
-/// outside the data. Corrupt JPEG data is reported by libjpeg's message and that frame is
-/// skipped. Only files that are not AVI at all (no "RIFF", "AVI " or "LIST" where they belong,
-/// an empty header list) and a too small window buffer stop the program with an assertion.
+/// Files are outside input. One whose header cannot be parsed (not an AVI at all, or a broken
+/// one) is refused: getLastError() names the reason, one diagnostic line says it, hasVideo()
+/// is false and every decode and step call returns false, never a read outside the data.
+/// Corrupt JPEG data is reported by libjpeg's message and that frame is skipped. The
+/// assertions are for the caller's mistakes: a window buffer smaller than a chunk, decoding
+/// before any video was set, decodeFrame without a line buffer.
 class SoftwareMJPEGDecoder : public MJPEGDecoder
 {
 public:
@@ -40,6 +42,10 @@ public:
 
 private:
     void readVideoHeader();
+    // Drops the file just set: hasVideo() becomes false and decoding returns false.
+    void refuse(AVIErrors error, const char* reason);
+    // True after a file was refused (rather than before any was set).
+    bool isRefused() const;
     void decodeMJPEGFrame(const uint8_t* mjpgdata, uint32 length, uint8_t* outputBuffer, uint16 bufferWidth,
                           uint16 bufferHeight, uint32 bufferStride);
     int compare(uint32 offset, const char* str, uint32 num);

@@ -395,35 +395,42 @@ void SoftwareMJPEGDecoder::readVideoHeader()
 
     if (!readData(0, MAIN_HEADER_BYTES))
     {
-        return; // Shorter than a main header: AVI_ERROR_EOF_REACHED.
+        refuse(AVI_ERROR_EOF_REACHED, "it is shorter than an AVI header");
+        return;
     }
+    // A file that is not an AVI at all is outside input like any other: it is refused, not
+    // asserted on.
     if (compare(0, "RIFF", 4) != 0)
     {
-        lastError = AVI_ERROR_NOT_RIFF;
-        HMI_ASSERT(!"RIFF header not found");
+        refuse(AVI_ERROR_NOT_RIFF, "it does not start with \"RIFF\"");
+        return;
     }
     if (compare(8, "AVI ", 4) != 0)
     {
-        lastError = AVI_ERROR_AVI_HEADER_NOT_FOUND;
-        HMI_ASSERT(!"AVI header not found");
+        refuse(AVI_ERROR_AVI_HEADER_NOT_FOUND, "it is a RIFF file but not an AVI");
+        return;
     }
     if (compare(12, "LIST", 4) != 0)
     {
-        lastError = AVI_ERROR_AVI_LIST_NOT_FOUND;
-        HMI_ASSERT(!"AVI LIST not found");
+        refuse(AVI_ERROR_AVI_LIST_NOT_FOUND, "its header list is missing");
+        return;
     }
     const uint32 aviListSize = getU32(16);
-    HMI_ASSERT(aviListSize);
+    if (aviListSize == 0)
+    {
+        refuse(AVI_ERROR_AVI_HEADER_TO_SHORT, "its header list is empty");
+        return;
+    }
 
     // Without the main header nothing about the frames is known: stop with the precise error.
     if (compare(20, "hdrl", 4) != 0)
     {
-        lastError = AVI_ERROR_AVI_HDRL_NOT_FOUND;
+        refuse(AVI_ERROR_AVI_HDRL_NOT_FOUND, "its first list is not the \"hdrl\" header list");
         return;
     }
     if (compare(24, "avih", 4) != 0)
     {
-        lastError = AVI_ERROR_AVI_AVIH_NOT_FOUND;
+        refuse(AVI_ERROR_AVI_AVIH_NOT_FOUND, "its main header \"avih\" is missing");
         return;
     }
     videoInfo.ms_between_frames = getU32(32) / 1000;
@@ -446,7 +453,7 @@ void SoftwareMJPEGDecoder::readVideoHeader()
     }
     if (!found)
     {
-        lastError = AVI_ERROR_MOVI_NOT_FOUND;
+        refuse(AVI_ERROR_MOVI_NOT_FOUND, "it has no \"movi\" list inside the data");
         return;
     }
 
@@ -458,13 +465,28 @@ void SoftwareMJPEGDecoder::readVideoHeader()
     if (moviEnd < currentMovieOffset || moviEnd + 4 > movieLength ||
         !readData(static_cast<uint32>(moviEnd), 4) || compare(static_cast<uint32>(moviEnd), "idx1", 4) != 0)
     {
-        lastError = AVI_ERROR_IDX1_NOT_FOUND;
+        refuse(AVI_ERROR_IDX1_NOT_FOUND, "no \"idx1\" index follows its \"movi\" list");
         return;
     }
     lastFrameEnd = static_cast<uint32>(moviEnd);
     indexOffset = lastFrameEnd;
     firstFrameOffset = currentMovieOffset;
     frameNumber = 1;
+}
+
+void SoftwareMJPEGDecoder::refuse(AVIErrors error, const char* reason)
+{
+    lastError = error;
+    videoInfo = VideoInformation();
+    movieData = 0;
+    reader = 0;
+    movieLength = 0;
+    hmi_printf("SoftwareMJPEGDecoder: video refused, %s\n", reason);
+}
+
+bool SoftwareMJPEGDecoder::isRefused() const
+{
+    return frameNumber == 0 && lastError != AVI_NO_ERROR;
 }
 
 bool SoftwareMJPEGDecoder::readChunkHeader(uint32 offset, bool& isFrame, uint32& size)
@@ -488,6 +510,10 @@ void SoftwareMJPEGDecoder::rewind()
 bool SoftwareMJPEGDecoder::decodeNextFrame(uint8_t* buffer, uint16 buffer_width, uint16 buffer_height,
                                            uint32 buffer_stride)
 {
+    if (isRefused())
+    {
+        return false; // the file set last was refused; decoding before any file is the bug
+    }
     HMI_ASSERT((frameNumber > 0) && "SoftwareMJPEGDecoder decoding without frame data!");
     bool isFrame = false;
     uint32 size = 0;
@@ -524,6 +550,10 @@ bool SoftwareMJPEGDecoder::decodeNextFrame(uint8_t* buffer, uint16 buffer_width,
 
 bool SoftwareMJPEGDecoder::gotoNextFrame()
 {
+    if (isRefused())
+    {
+        return false; // the file set last was refused; decoding before any file is the bug
+    }
     HMI_ASSERT((frameNumber > 0) && "SoftwareMJPEGDecoder decoding without frame data!");
     bool isFrame = false;
     uint32 size = 0;
