@@ -38,6 +38,25 @@ public:
     }
 };
 
+// An allocator handing out one block of a fixed number of lines.
+struct OneBlock : FrameBufferAllocator
+{
+    explicit OneBlock(uint16 lines_) : lines(lines_) {}
+    uint16 allocateBlock(const uint16, const uint16, const uint16, const uint16, uint8*& block) override
+    {
+        block = memory;
+        return lines;
+    }
+    void markBlockReadyForTransfer() override {}
+    bool hasBlockReadyForTransfer() override { return false; }
+    const uint8* getBlockForTransfer(Rect&) override { return nullptr; }
+    const uint8* peekBlockForTransfer(Rect&) override { return nullptr; }
+    bool hasEmptyBlock() override { return true; }
+    void freeBlockAfterTransfer() override {}
+    uint16 lines;
+    uint8 memory[64];
+};
+
 struct World
 {
     World() : hal(dma, lcd, touch)
@@ -155,6 +174,24 @@ const AssertionCase assertionCases[] = {
      },
      "false && \"HAL::REFRESH_STRATEGY_PARTIAL_BUFFER_TFT_CTRL only supports 16bit, 24bit, or 32bit "
      "framebuffer\""},
+    // Zero blocks divided the frame-buffer height by zero.
+    {"PartialBufferTFTWithZeroBlocksDividedByZero",
+     [](World& w)
+     {
+         w.hal.setNumberOfBlocks(0);
+         w.hal.configurePartialFrameBufferTFT(1);
+     },
+     "numberOfBlocks > 0 && \"HAL::REFRESH_STRATEGY_PARTIAL_BUFFER_TFT_CTRL needs at least one block "
+     "(setNumberOfBlocks)\""},
+    // A block of zero lines made the partial frame-buffer drawing loop ask again for ever.
+    {"PartialAllocatorHandingOutZeroLinesLoopedForEver",
+     [](World& w)
+     {
+         static OneBlock none(0);
+         w.hal.setFrameBufferAllocator(&none);
+         w.hal.configurePartialFrameBuffer(0, 0, 4, 4);
+     },
+     "lines > 0 && \"HAL::frameBufferAllocator handed out a block of zero lines\""},
     {"AnimationStorageMissing", [](World& w) { w.hal.copyFBRegionToMemory(Rect(0, 0, 1, 1)); },
      "USE_ANIMATION_STORAGE && \"Animation storage required for this operation. See "
      "HAL::setAnimationStorage\""},
@@ -199,25 +236,10 @@ INSTANTIATE_TEST_SUITE_P(Texts, AssertionTest, ::testing::ValuesIn(assertionCase
 TEST(AssertionTest, PartialFrameBufferFormatIsChecked)
 {
     // The allocator is asked before the format is checked, so give it one.
-    struct OneBlock : FrameBufferAllocator
-    {
-        uint16 allocateBlock(const uint16, const uint16, const uint16, const uint16, uint8*& block) override
-        {
-            block = memory;
-            return 10;
-        }
-        void markBlockReadyForTransfer() override {}
-        bool hasBlockReadyForTransfer() override { return false; }
-        const uint8* getBlockForTransfer(Rect&) override { return nullptr; }
-        const uint8* peekBlockForTransfer(Rect&) override { return nullptr; }
-        bool hasEmptyBlock() override { return true; }
-        void freeBlockAfterTransfer() override {}
-        uint8 memory[64];
-    };
     EXPECT_DEATH(
         {
             World w;
-            OneBlock allocator;
+            OneBlock allocator(10);
             w.hal.setFrameBufferAllocator(&allocator);
             w.hal.selectAuxiliaryLCD(true);
             w.hal.configurePartialFrameBuffer(0, 0, 4, 4);

@@ -362,6 +362,8 @@ uint16 HAL::configurePartialFrameBuffer(uint16 x, uint16 y, uint16 width, uint16
     HMI_ASSERT(frameBufferAllocator && "HAL::frameBufferAllocator not initialized!");
     uint8* address = nullptr;
     const uint16 lines = frameBufferAllocator->allocateBlock(x, y, width, height, address);
+    // The drawing loop advances by the lines it is given: none would repeat the block for ever.
+    HMI_ASSERT(lines > 0 && "HAL::frameBufferAllocator handed out a block of zero lines");
     FRAME_BUFFER_WIDTH = width;
     uint32 bytesPerPixel = 0;
     switch (lcd().framebufferFormat())
@@ -386,6 +388,8 @@ uint16 HAL::configurePartialFrameBuffer(uint16 x, uint16 y, uint16 width, uint16
 
 void HAL::configurePartialFrameBufferTFT(int16 block)
 {
+    HMI_ASSERT(numberOfBlocks > 0 &&
+               "HAL::REFRESH_STRATEGY_PARTIAL_BUFFER_TFT_CTRL needs at least one block (setNumberOfBlocks)");
     uint32 bytesPerPixel = 0;
     switch (lcd().framebufferFormat())
     {
