@@ -208,14 +208,14 @@ TEST_F(RoundTrip, DrawingAnyPartMatchesTheUncompressedBitmap)
 TEST_F(RoundTrip, DrawingOnATurnedDisplayMatchesTheUncompressedBitmap)
 {
     // Turned by 90 degrees the frame buffer keeps its geometry and a 40 x 60 bitmap is stored
-    // turned, as 40 lines of 60 pixels: its blocks are those of the stored lines.
+    // turned, as 40 lines of 60 pixels: its blocks are those of the stored lines, on the
+    // display side and in the cache alike (with lines of 40 the cache reset the decoder after
+    // 25 lines of 40 pixels instead of 17 lines of 60, and decoded garbage from there on).
     const Size stored = {60, 40};
+    std::vector<uint32_t> memory(1 << 14);
+    uint16_t dictionary[1024];
     for (const Variant& v : VARIANTS)
     {
-        if (!v.drawable)
-        {
-            continue;
-        }
         SCOPED_TRACE(v.name);
         Pair p = makePair(v, stored, 99);
         for (OwnedBitmap* b : {&p.compressed, &p.plain})
@@ -230,11 +230,18 @@ TEST_F(RoundTrip, DrawingOnATurnedDisplayMatchesTheUncompressedBitmap)
         HAL::DISPLAY_HEIGHT = 64;
         const Rect part(5, 3, 30, 31);
         const std::vector<uint16> expected = rig.draw(1, 4, 2, part, 255);
-        const std::vector<uint16> actual = rig.draw(0, 4, 2, part, 255);
+        if (v.drawable)
+        {
+            EXPECT_EQ(-1, test::firstDifference(expected, rig.draw(0, 4, 2, part, 255))) << "drawn compressed";
+        }
+        Bitmap::setCache(reinterpret_cast<uint16_t*>(memory.data()), static_cast<uint32_t>(memory.size() * 4));
+        const bool cached = Bitmap::decompress(0, dictionary);
+        const std::vector<uint16> fromCache = rig.draw(0, 4, 2, part, 255);
         HAL::DISPLAY_ROTATION = rotate0;
         HAL::DISPLAY_WIDTH = 64;
         HAL::DISPLAY_HEIGHT = 48;
-        EXPECT_EQ(-1, test::firstDifference(expected, actual));
+        ASSERT_TRUE(cached);
+        EXPECT_EQ(-1, test::firstDifference(expected, fromCache)) << "decompressed into the cache";
     }
 }
 

@@ -3,6 +3,13 @@
 // Decompression reserves the uncompressed size in the cache and decodes into it with the
 // stream decoders the display driver uses (BitmapStreams.hpp); afterwards the bitmap is an
 // ordinary cached bitmap of the uncompressed format. Corrupt data releases the reservation.
+//
+// Line length: on a display turned by 90 degrees a bitmap is stored turned, as the frame
+// buffer holds it, so its stored lines are `height` pixels long and there are `width` of them.
+// The encoder's blocks, the block tables and the L4 row bytes all count those stored lines;
+// the cache side decodes them exactly as the display side does (which works on the bitmap
+// transformed to frame-buffer coordinates), and the uncompressed blitters then read the
+// cached pixels with the same line length.
 
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/HAL.hpp>
@@ -58,6 +65,19 @@ public:
 private:
     uint8_t* out;
     int bytes;
+};
+
+/// The bitmap's stored geometry: lines of `width` pixels, or of `height` pixels when the
+/// display is turned.
+struct StoredLines
+{
+    explicit StoredLines(const Bitmap::BitmapData& bmp)
+        : width(HAL::DISPLAY_ROTATION == rotate0 ? bmp.width : bmp.height),
+          height(HAL::DISPLAY_ROTATION == rotate0 ? bmp.height : bmp.width)
+    {
+    }
+    uint32_t width;  ///< pixels per stored line
+    uint32_t height; ///< stored lines
 };
 
 uint16_t paletteEntryCount(const uint8_t* palette)
@@ -156,20 +176,21 @@ bool Bitmap::decompressRGB(BitmapId id)
 
 bool Bitmap::decompressRGB565(uint16_t* dst, BitmapId id)
 {
-    const BitmapData& bmp = bitmaps[id];
-    return decodeQoiBitmap(reinterpret_cast<uint8_t*>(dst), bmp.data, bmp.width, bmp.height, 2, false);
+    const StoredLines stored(bitmaps[id]);
+    return decodeQoiBitmap(reinterpret_cast<uint8_t*>(dst), bitmaps[id].data, stored.width, stored.height, 2,
+                           false);
 }
 
 bool Bitmap::decompressRGB888(uint8_t* dst, BitmapId id)
 {
-    const BitmapData& bmp = bitmaps[id];
-    return decodeQoiBitmap(dst, bmp.data, bmp.width, bmp.height, 3, false);
+    const StoredLines stored(bitmaps[id]);
+    return decodeQoiBitmap(dst, bitmaps[id].data, stored.width, stored.height, 3, false);
 }
 
 bool Bitmap::decompressARGB8888(uint8_t* dst, BitmapId id)
 {
-    const BitmapData& bmp = bitmaps[id];
-    return decodeQoiBitmap(dst, bmp.data, bmp.width, bmp.height, 4, true);
+    const StoredLines stored(bitmaps[id]);
+    return decodeQoiBitmap(dst, bitmaps[id].data, stored.width, stored.height, 4, true);
 }
 
 bool Bitmap::decompressL8(BitmapId id, uint16_t* buffer)
@@ -234,15 +255,16 @@ bool Bitmap::decompressL8(BitmapId id, uint16_t* buffer)
 uint32_t Bitmap::decompressL8_L4(uint8_t* dst, BitmapId id)
 {
     const BitmapData& bmp = bitmaps[id];
+    const StoredLines stored(bmp);
     const uint16_t entries = paletteEntryCount(bmp.extraData);
-    const uint32_t rowBytes = (bmp.width + 1U) / 2;
+    const uint32_t rowBytes = (stored.width + 1U) / 2;
     const uint32_t PIECE = 128; // pixels unpacked per fetch
     uint8_t packed[PIECE / 2];
-    for (uint32_t y = 0; y < bmp.height; y++)
+    for (uint32_t y = 0; y < stored.height; y++)
     {
-        for (uint32_t x = 0; x < bmp.width; x += PIECE)
+        for (uint32_t x = 0; x < stored.width; x += PIECE)
         {
-            const uint32_t pixels = bmp.width - x < PIECE ? bmp.width - x : PIECE;
+            const uint32_t pixels = stored.width - x < PIECE ? stored.width - x : PIECE;
             streams::fetch(packed, bmp.data + y * rowBytes + x / 2, (pixels + 1) / 2);
             for (uint32_t i = 0; i < pixels; i++)
             {
@@ -261,7 +283,8 @@ uint32_t Bitmap::decompressL8_L4(uint8_t* dst, BitmapId id)
 uint32_t Bitmap::decompressL8_RLE(uint8_t* dst, BitmapId id)
 {
     const BitmapData& bmp = bitmaps[id];
-    const uint32_t blocks = streams::numberOfBlocks(bmp.width, bmp.height);
+    const StoredLines stored(bmp);
+    const uint32_t blocks = streams::numberOfBlocks(stored.width, stored.height);
     uint8_t value[4];
     streams::fetch(value, bmp.extraData + 4 + 4 * (blocks - 1), 4);
     BlockDataReader reader(bmp.data, streams::readBigEndian32(value));
@@ -277,8 +300,9 @@ uint32_t Bitmap::decompressL8_RLE(uint8_t* dst, BitmapId id)
 uint32_t Bitmap::decompressL8_LZW9(uint8_t* dst, BitmapId id, uint16_t* dictionary)
 {
     const BitmapData& bmp = bitmaps[id];
-    const uint32_t blocks = streams::numberOfBlocks(bmp.width, bmp.height);
-    const uint32_t lines = streams::linesPerBlock(bmp.width);
+    const StoredLines stored(bmp);
+    const uint32_t blocks = streams::numberOfBlocks(stored.width, stored.height);
+    const uint32_t lines = streams::linesPerBlock(stored.width);
     uint8_t entry[4];
     streams::fetch(entry, bmp.extraData + 4 + 4 * blocks, 4);
     const uint32_t total = streams::readBigEndian32(entry);
@@ -297,8 +321,9 @@ uint32_t Bitmap::decompressL8_LZW9(uint8_t* dst, BitmapId id, uint16_t* dictiona
         }
         reader.seek(offset);
         streams::LZW9CodeReader codes(reader);
-        const uint32_t blockLines = bmp.height - block * lines < lines ? bmp.height - block * lines : lines;
-        if (streams::decodeLzw9Block(codes, entry[0], blockLines * bmp.width,
+        const uint32_t blockLines =
+            stored.height - block * lines < lines ? stored.height - block * lines : lines;
+        if (streams::decodeLzw9Block(codes, entry[0], blockLines * stored.width,
                                      reinterpret_cast<streams::LZW9Entry*>(dictionary), string,
                                      sink) != streams::DECODE_DONE)
         {
