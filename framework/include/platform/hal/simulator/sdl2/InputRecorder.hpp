@@ -1,0 +1,55 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_INPUTRECORDER_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_INPUTRECORDER_HPP
+
+#include <cstdio>
+#include <string>
+
+#include <platform/hal/simulator/sdl2/InputScript.hpp>
+
+namespace hmi
+{
+/**
+ * Writes what a person does in the simulator window as an input script (InputScript's
+ * format). It is fed what the framework samples, with the number of the frame that sampled
+ * it, so playing the file back gives every frame the same input: a touch line is written only
+ * when the sampled state changes (pressed, released, or moved while pressed). Each line is
+ * flushed at once, so a run that ends abruptly still leaves its input behind.
+ */
+class InputRecorder
+{
+public:
+    InputRecorder() : file(0), pressed(false), lastX(0), lastY(0), failed(false) {}
+    ~InputRecorder() { close(); }
+
+    /** Creates path and writes the header; on failure error holds the path and the reason. */
+    bool open(const std::string& path, std::string& error);
+    bool isOpen() const { return file != 0; }
+
+    /** The touch state frame sampled, in display coordinates. */
+    void touchSampled(uint32 frame, bool down, int16 x, int16 y);
+    /** A key frame delivered to the application. */
+    void keySampled(uint32 frame, uint8 key);
+    /** A developer key (by function-key number) that takes effect at frame. */
+    void developerKey(uint32 frame, uint8 functionKey);
+
+    /**
+     * Notes the last frame run and closes the file. Returns false, with the reason in error,
+     * when any line could not be written.
+     */
+    bool finish(uint32 lastFrame, std::string& error);
+
+private:
+    void write(const std::string& line);
+    void close();
+
+    FILE* file;
+    std::string path;
+    bool pressed; ///< state of the last sample
+    int16 lastX;  ///< position of the last sample
+    int16 lastY;
+    bool failed; ///< a write went wrong
+};
+
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_INPUTRECORDER_HPP

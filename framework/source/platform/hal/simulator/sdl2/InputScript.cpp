@@ -1,0 +1,275 @@
+// Reader and writer of the simulator's input scripts. A line is split into blank-separated
+// words; the screenshot event takes the rest of its line as the file name, so names may hold
+// blanks. Every problem names the file, the line and what was expected there, and the reader
+// stops at the first one: a script either loads completely or not at all.
+
+#include <platform/hal/simulator/sdl2/InputScript.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <sstream>
+#include <strings.h>
+
+#include "TextValues.hpp"
+
+namespace hmi
+{
+using textvalues::hasImageExtension;
+using textvalues::MAX_FRAME;
+using textvalues::parseWholeNumber;
+
+const char* const InputScript::HEADER = "hmi-input 1";
+
+namespace
+{
+struct DeveloperKey
+{
+    uint8 functionKey;
+    const char* name;
+};
+
+/// The developer keys that act on the application; the others only change the window.
+const DeveloperKey DEVELOPER_KEYS[] = {{5, "F5"}};
+
+std::string trim(const std::string& text)
+{
+    const char* blanks = " \t\r";
+    const size_t first = text.find_first_not_of(blanks);
+    if (first == std::string::npos)
+    {
+        return std::string();
+    }
+    const size_t last = text.find_last_not_of(blanks);
+    return text.substr(first, last - first + 1);
+}
+
+/// Cuts the next blank-separated word off the front of rest.
+std::string nextWord(std::string& rest)
+{
+    rest = trim(rest);
+    const size_t end = rest.find_first_of(" \t");
+    std::string word = rest.substr(0, end);
+    rest = end == std::string::npos ? std::string() : trim(rest.substr(end));
+    return word;
+}
+
+std::string quoted(const std::string& word)
+{
+    return word.empty() ? std::string("the end of the line") : "'" + word + "'";
+}
+
+class LineParser
+{
+public:
+    LineParser(int16 width, int16 height) : width(width), height(height) {}
+
+    /// Parses one event line into event; returns what was expected, or an empty text.
+    std::string parse(const std::string& line, uint32 previousFrame, InputEvent& event)
+    {
+        std::string rest = line;
+        const std::string frameWord = nextWord(rest);
+        if (!parseWholeNumber(frameWord, 1, MAX_FRAME, event.frame))
+        {
+            return "expected a frame number from 1 to 2000000000 at the start of the line, not " +
+                   quoted(frameWord);
+        }
+        if (event.frame < previousFrame)
+        {
+            return "expected a frame number of at least " + std::to_string(previousFrame) +
+                   " (frames never decrease), not " + frameWord;
+        }
+        const std::string name = nextWord(rest);
+        if (name == "down" || name == "move" || name == "up")
+        {
+            event.type = name == "down" ? InputEvent::TOUCH_DOWN
+                         : name == "move" ? InputEvent::TOUCH_MOVE
+                                          : InputEvent::TOUCH_UP;
+            std::string problem = coordinate(rest, "x", width, name, event.x);
+            if (problem.empty())
+            {
+                problem = coordinate(rest, "y", height, name, event.y);
+            }
+            return problem.empty() ? end(rest) : problem;
+        }
+        if (name == "key")
+        {
+            event.type = InputEvent::KEY;
+            const std::string word = nextWord(rest);
+            uint32 code = 0;
+            if (!parseWholeNumber(word, 1, 255, code))
+            {
+                return "expected a key code from 1 to 255 after 'key', not " + quoted(word);
+            }
+            event.key = static_cast<uint8>(code);
+            return end(rest);
+        }
+        if (name == "devkey")
+        {
+            event.type = InputEvent::DEVELOPER_KEY;
+            const std::string word = nextWord(rest);
+            for (const DeveloperKey& key : DEVELOPER_KEYS)
+            {
+                if (strcasecmp(word.c_str(), key.name) == 0)
+                {
+                    event.key = key.functionKey;
+                    return end(rest);
+                }
+            }
+            return "expected a developer key (F5) after 'devkey', not " + quoted(word);
+        }
+        if (name == "screenshot")
+        {
+            event.type = InputEvent::SCREENSHOT;
+            if (!hasImageExtension(rest))
+            {
+                return "expected a file name ending in .png or .bmp after 'screenshot', not " + quoted(rest);
+            }
+            event.file = rest;
+            return std::string();
+        }
+        return "expected an event (down, move, up, key, devkey or screenshot) after the frame number, not " +
+               quoted(name);
+    }
+
+private:
+    std::string coordinate(std::string& rest, const char* axis, int16 size, const std::string& name, int16& value)
+    {
+        const std::string word = nextWord(rest);
+        uint32 v = 0;
+        if (!parseWholeNumber(word, 0, static_cast<uint32>(size - 1), v))
+        {
+            return std::string("expected ") + axis + " from 0 to " + std::to_string(size - 1) + " after '" + name +
+                   "', not " + quoted(word);
+        }
+        value = static_cast<int16>(v);
+        return std::string();
+    }
+
+    static std::string end(const std::string& rest)
+    {
+        return rest.empty() ? std::string() : "expected the end of the line, not '" + rest + "'";
+    }
+
+    int16 width;
+    int16 height;
+};
+} // namespace
+
+const char* InputScript::developerKeyName(uint8 functionKey)
+{
+    for (const DeveloperKey& key : DEVELOPER_KEYS)
+    {
+        if (key.functionKey == functionKey)
+        {
+            return key.name;
+        }
+    }
+    return 0;
+}
+
+bool InputScript::load(const std::string& path, int16 width, int16 height, std::string& error)
+{
+    events.clear();
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+    {
+        error = path + ": cannot read the input script: " + strerror(errno);
+        return false;
+    }
+    std::string text;
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+    {
+        text.append(buffer, n);
+    }
+    const bool failed = ferror(file) != 0;
+    fclose(file);
+    if (failed)
+    {
+        error = path + ": cannot read the input script";
+        return false;
+    }
+    return parse(text, path, width, height, error);
+}
+
+bool InputScript::parse(const std::string& text, const std::string& name, int16 width, int16 height,
+                        std::string& error)
+{
+    events.clear();
+    if (text.find('\0') != std::string::npos)
+    {
+        error = name + ": expected a text file, found a zero byte";
+        return false;
+    }
+    LineParser parser(width, height);
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    bool headerSeen = false;
+    uint32 previousFrame = 1;
+    while (std::getline(lines, line))
+    {
+        number++;
+        const std::string content = trim(line);
+        if (content.empty() || content[0] == '#')
+        {
+            continue;
+        }
+        const std::string where = name + ":" + std::to_string(number) + ": ";
+        if (!headerSeen)
+        {
+            if (content != HEADER)
+            {
+                error = where + "expected the header '" + HEADER + "', not '" + content + "'";
+                return false;
+            }
+            headerSeen = true;
+            continue;
+        }
+        InputEvent event;
+        const std::string problem = parser.parse(content, previousFrame, event);
+        if (!problem.empty())
+        {
+            error = where + problem;
+            events.clear();
+            return false;
+        }
+        previousFrame = event.frame;
+        events.push_back(event);
+    }
+    if (!headerSeen)
+    {
+        error = name + ": expected the header '" + HEADER + "', found an empty script";
+        return false;
+    }
+    return true;
+}
+
+std::string InputScript::format(const InputEvent& event)
+{
+    const std::string frame = std::to_string(event.frame) + " ";
+    const std::string at = " " + std::to_string(event.x) + " " + std::to_string(event.y);
+    switch (event.type)
+    {
+    case InputEvent::TOUCH_DOWN:
+        return frame + "down" + at;
+    case InputEvent::TOUCH_MOVE:
+        return frame + "move" + at;
+    case InputEvent::TOUCH_UP:
+        return frame + "up" + at;
+    case InputEvent::KEY:
+        return frame + "key " + std::to_string(event.key);
+    case InputEvent::DEVELOPER_KEY:
+    {
+        const char* key = developerKeyName(event.key);
+        return frame + "devkey " + (key ? key : "?");
+    }
+    case InputEvent::SCREENSHOT:
+        return frame + "screenshot " + event.file;
+    }
+    return frame;
+}
+
+} // namespace hmi

@@ -1,0 +1,320 @@
+// The simulator's command line. One table lists every option with its values and its help
+// line, so the usage text and the parser cannot drift apart. An option takes its values from
+// the following arguments, or its first value after '=' in the same argument. Every problem
+// is reported as one line (program name, then what is wrong) followed by the usage, and ends
+// the program with status 2; --help and --version end it with status 0.
+
+#include <platform/hal/simulator/sdl2/SimulatorOptions.hpp>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <hmi/Version.hpp>
+
+#include "TextValues.hpp"
+
+namespace hmi
+{
+using textvalues::hasImageExtension;
+using textvalues::MAX_FRAME;
+using textvalues::parseWholeNumber;
+
+namespace
+{
+enum OptionId
+{
+    OPT_HELP,
+    OPT_VERSION,
+    OPT_ZOOM,
+    OPT_HEADLESS,
+    OPT_FRAMES,
+    OPT_SCREENSHOT,
+    OPT_SCREENSHOT_EVERY,
+    OPT_COMPARE,
+    OPT_INPUT,
+    OPT_REPLAY,
+    OPT_RECORD,
+    OPT_STATS,
+    OPT_SKIN
+};
+
+struct OptionSpec
+{
+    OptionId id;
+    const char* name;
+    const char* values; ///< value names shown in the usage, space separated; "" for a flag
+    int valueCount;
+    const char* help;
+};
+
+const OptionSpec OPTIONS[] = {
+    {OPT_HELP, "--help", "", 0, "print this help and exit"},
+    {OPT_VERSION, "--version", "", 0, "print the framework version and exit"},
+    {OPT_ZOOM, "--zoom", "N", 1, "scale the window by N (1 to 8); Ctrl+plus and Ctrl+minus change it"},
+    {OPT_HEADLESS, "--headless", "", 0, "run without a window on simulated time (needs --frames)"},
+    {OPT_FRAMES, "--frames", "N", 1, "stop after N frames"},
+    {OPT_SCREENSHOT, "--screenshot", "FILE", 1, "write the display image at the end (.png or .bmp)"},
+    {OPT_SCREENSHOT_EVERY, "--screenshot-every", "K DIR", 2,
+     "write the display image every K frames into DIR (DIR/frame_000010.png ...)"},
+    {OPT_COMPARE, "--compare", "GOLDEN", 1,
+     "compare the final display with GOLDEN (.png or .bmp); exit 1 on a difference"},
+    {OPT_INPUT, "--input", "FILE", 1, "play the input script FILE"},
+    {OPT_REPLAY, "--replay", "FILE", 1, "the same as --input"},
+    {OPT_RECORD, "--record", "FILE", 1, "record what is done in the window into FILE as an input script"},
+    {OPT_STATS, "--stats", "FILE", 1, "write frame statistics to FILE as CSV (F6 shows them in the title)"},
+    {OPT_SKIN, "--skin", "FILE", 1, "load the skin image FILE (PNG) for the display's orientation"},
+};
+
+const char* programName(const char* path)
+{
+    if (!path || !*path)
+    {
+        return "simulator";
+    }
+    const char* slash = strrchr(path, '/');
+    return slash ? slash + 1 : path;
+}
+
+class Parser
+{
+public:
+    Parser(int argc, const char* const* argv, SimulatorOptions& options)
+        : argc(argc), argv(argv), options(options), program(programName(argc > 0 ? argv[0] : 0))
+    {
+    }
+
+    CommandLineResult parse()
+    {
+        std::vector<bool> seen(sizeof(OPTIONS) / sizeof(OPTIONS[0]), false);
+        for (int i = 1; i < argc; i++)
+        {
+            const std::string arg = argv[i];
+            std::string name = arg;
+            std::string inlineValue;
+            bool hasInline = false;
+            const size_t equals = arg.find('=');
+            if (arg.compare(0, 2, "--") == 0 && equals != std::string::npos)
+            {
+                name = arg.substr(0, equals);
+                inlineValue = arg.substr(equals + 1);
+                hasInline = true;
+            }
+            const OptionSpec* spec = find(name);
+            if (!spec)
+            {
+                if (arg.compare(0, 1, "-") == 0 && arg.size() > 1)
+                {
+                    return fail("unknown option '" + arg + "'");
+                }
+                return fail("unexpected argument '" + arg + "'");
+            }
+            if (seen[spec->id] || (spec->id == OPT_INPUT && seen[OPT_REPLAY]) ||
+                (spec->id == OPT_REPLAY && seen[OPT_INPUT]))
+            {
+                return fail(std::string(spec->name) + " is given more than once");
+            }
+            seen[spec->id] = true;
+
+            std::vector<std::string> values;
+            if (hasInline)
+            {
+                if (spec->valueCount == 0)
+                {
+                    return fail(std::string(spec->name) + " takes no value");
+                }
+                values.push_back(inlineValue);
+            }
+            while (static_cast<int>(values.size()) < spec->valueCount)
+            {
+                if (i + 1 >= argc)
+                {
+                    return fail(std::string(spec->name) + " needs " + spec->values);
+                }
+                values.push_back(argv[++i]);
+            }
+            if (spec->id == OPT_HELP)
+            {
+                CommandLineResult result;
+                result.run = false;
+                result.exitStatus = 0;
+                result.out = commandLineUsage(argc > 0 ? argv[0] : 0);
+                return result;
+            }
+            if (spec->id == OPT_VERSION)
+            {
+                CommandLineResult result;
+                result.run = false;
+                result.exitStatus = 0;
+                char text[100];
+                snprintf(text, sizeof(text), "%s: NORVAX HMI framework %d.%d.%d\n", program, HMI_VERSION_MAJOR,
+                         HMI_VERSION_MINOR, HMI_VERSION_PATCH);
+                result.out = text;
+                return result;
+            }
+            const std::string problem = apply(*spec, values);
+            if (!problem.empty())
+            {
+                return fail(problem);
+            }
+        }
+        return checkCombinations();
+    }
+
+private:
+    static const OptionSpec* find(const std::string& name)
+    {
+        for (const OptionSpec& spec : OPTIONS)
+        {
+            if (name == spec.name)
+            {
+                return &spec;
+            }
+        }
+        return 0;
+    }
+
+    /// Stores the option's values; returns the problem, or an empty text when they are good.
+    std::string apply(const OptionSpec& spec, const std::vector<std::string>& values)
+    {
+        const std::string name = spec.name;
+        uint32 number = 0;
+        switch (spec.id)
+        {
+        case OPT_ZOOM:
+            if (!parseWholeNumber(values[0], 1, 8, number))
+            {
+                return "--zoom needs a whole number from 1 to 8, not '" + values[0] + "'";
+            }
+            options.zoom = static_cast<int>(number);
+            break;
+        case OPT_HEADLESS:
+            options.headless = true;
+            break;
+        case OPT_FRAMES:
+            if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
+            {
+                return "--frames needs a whole number of frames from 1 to 2000000000, not '" + values[0] + "'";
+            }
+            options.frames = number;
+            break;
+        case OPT_SCREENSHOT_EVERY:
+            if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
+            {
+                return "--screenshot-every needs a whole number of frames from 1 to 2000000000, not '" +
+                       values[0] + "'";
+            }
+            if (values[1].empty())
+            {
+                return "--screenshot-every needs a folder after the number of frames";
+            }
+            options.screenshotEvery = number;
+            options.screenshotDir = values[1];
+            break;
+        case OPT_SCREENSHOT:
+        case OPT_COMPARE:
+            if (!hasImageExtension(values[0]))
+            {
+                return name + " needs a file name ending in .png or .bmp, not '" + values[0] + "'";
+            }
+            (spec.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
+            break;
+        case OPT_INPUT:
+        case OPT_REPLAY:
+        case OPT_RECORD:
+        case OPT_STATS:
+        case OPT_SKIN:
+            if (values[0].empty())
+            {
+                return name + " needs a file name";
+            }
+            (spec.id == OPT_RECORD  ? options.recordFile
+             : spec.id == OPT_STATS ? options.statsFile
+             : spec.id == OPT_SKIN  ? options.skinFile
+                                    : options.inputFile) = values[0];
+            break;
+        default:
+            break;
+        }
+        return std::string();
+    }
+
+    CommandLineResult checkCombinations()
+    {
+        if (options.headless && options.frames == 0)
+        {
+            return fail("--headless needs --frames N: a run without a window must know when to stop");
+        }
+        if (options.headless && !options.recordFile.empty())
+        {
+            return fail("--record needs a window: it records what a person does, so not with --headless");
+        }
+        if (!options.recordFile.empty() && !options.inputFile.empty())
+        {
+            return fail("--record cannot be combined with --input or --replay");
+        }
+        return CommandLineResult();
+    }
+
+    CommandLineResult fail(const std::string& problem)
+    {
+        CommandLineResult result;
+        result.run = false;
+        result.exitStatus = 2;
+        result.err = std::string(program) + ": " + problem + "\n" + commandLineUsage(argc > 0 ? argv[0] : 0);
+        return result;
+    }
+
+    int argc;
+    const char* const* argv;
+    SimulatorOptions& options;
+    const char* program;
+};
+} // namespace
+
+bool SimulatorOptions::isDefault() const
+{
+    return zoom == 0 && !headless && frames == 0 && screenshotFile.empty() && screenshotEvery == 0 &&
+           compareGolden.empty() && inputFile.empty() && recordFile.empty() && statsFile.empty() &&
+           skinFile.empty();
+}
+
+std::string commandLineUsage(const char* programPath)
+{
+    std::string text = std::string("usage: ") + programName(programPath) + " [OPTION]...\n";
+    for (const OptionSpec& spec : OPTIONS)
+    {
+        std::string left = std::string("  ") + spec.name + (spec.valueCount ? " " : "") + spec.values;
+        left.resize(left.size() < 28 ? 28 : left.size() + 1, ' ');
+        text += left + spec.help + "\n";
+    }
+    return text;
+}
+
+CommandLineResult parseCommandLine(int argc, const char* const* argv, SimulatorOptions& options)
+{
+    options = SimulatorOptions();
+    CommandLineResult result = Parser(argc, argv, options).parse();
+    if (!result.run)
+    {
+        options = SimulatorOptions();
+    }
+    return result;
+}
+
+SimulatorOptions handleCommandLine(int argc, const char* const* argv)
+{
+    SimulatorOptions options;
+    const CommandLineResult result = parseCommandLine(argc, argv, options);
+    if (!result.run)
+    {
+        fputs(result.out.c_str(), stdout);
+        fputs(result.err.c_str(), stderr);
+        fflush(stdout);
+        exit(result.exitStatus);
+    }
+    return options;
+}
+
+} // namespace hmi

@@ -1,0 +1,61 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_TEXTVALUES_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_TEXTVALUES_HPP
+
+// Checks of values a person types: on the command line and in input scripts. Both readers
+// must agree on what a number and an image file name are.
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+
+#include <hmi/hal/Types.hpp>
+
+namespace hmi
+{
+namespace textvalues
+{
+/// Largest frame number or frame count a person may give: the run's 32-bit frame counter never wraps.
+const uint32 MAX_FRAME = 2000000000u;
+
+/// A whole number from min to max: digits only, no sign, no blanks, no trailing text.
+inline bool parseWholeNumber(const std::string& text, uint32 min, uint32 max, uint32& value)
+{
+    if (text.empty())
+    {
+        return false;
+    }
+    unsigned long long v = 0;
+    for (char c : text)
+    {
+        if (c < '0' || c > '9')
+        {
+            return false;
+        }
+        v = v * 10 + static_cast<unsigned>(c - '0');
+        if (v > max)
+        {
+            return false;
+        }
+    }
+    if (v < min)
+    {
+        return false;
+    }
+    value = static_cast<uint32>(v);
+    return true;
+}
+
+/// The file name ends in .png or .bmp (any case) after a non-empty base name.
+inline bool hasImageExtension(const std::string& path)
+{
+    const size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot == 0 || path[dot - 1] == '/' || path.find('/', dot) != std::string::npos)
+    {
+        return false;
+    }
+    return strcasecmp(path.c_str() + dot, ".png") == 0 || strcasecmp(path.c_str() + dot, ".bmp") == 0;
+}
+} // namespace textvalues
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_TEXTVALUES_HPP

@@ -1,0 +1,159 @@
+// Display images: capture from frame buffers in both orientations, files that depend only on
+// the pixels, and the golden comparison's report.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include <hmi/hal/HAL.hpp>
+#include <platform/hal/simulator/sdl2/DisplayImage.hpp>
+
+namespace
+{
+using hmi::DisplayImage;
+using hmi::HAL;
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// A small image with a different colour in every pixel.
+DisplayImage pattern(int w, int h)
+{
+    DisplayImage image(w, h);
+    for (int y = 0; y < h; y++)
+    {
+        for (int x = 0; x < w; x++)
+        {
+            image.setPixel(x, y, static_cast<hmi::uint32>(x * 40) << 16 | static_cast<hmi::uint32>(y * 30) << 8 | 0x5A);
+        }
+    }
+    return image;
+}
+
+/// Sets the HAL's display geometry for the test and restores it afterwards.
+class DisplayGeometry
+{
+public:
+    DisplayGeometry(hmi::uint16 w, hmi::uint16 h, hmi::DisplayRotation rotation)
+        : dw(HAL::DISPLAY_WIDTH), dh(HAL::DISPLAY_HEIGHT), fw(HAL::FRAME_BUFFER_WIDTH),
+          fh(HAL::FRAME_BUFFER_HEIGHT), r(HAL::DISPLAY_ROTATION)
+    {
+        HAL::DISPLAY_WIDTH = w;
+        HAL::DISPLAY_HEIGHT = h;
+        HAL::DISPLAY_ROTATION = rotation;
+        HAL::FRAME_BUFFER_WIDTH = rotation == hmi::rotate0 ? w : h;
+        HAL::FRAME_BUFFER_HEIGHT = rotation == hmi::rotate0 ? h : w;
+    }
+    ~DisplayGeometry()
+    {
+        HAL::DISPLAY_WIDTH = dw;
+        HAL::DISPLAY_HEIGHT = dh;
+        HAL::FRAME_BUFFER_WIDTH = fw;
+        HAL::FRAME_BUFFER_HEIGHT = fh;
+        HAL::DISPLAY_ROTATION = r;
+    }
+
+private:
+    hmi::uint16 dw, dh, fw, fh;
+    hmi::DisplayRotation r;
+};
+
+TEST(DisplayImageTest, CaptureWidensRGB565AndTurnsARotatedFrameBufferUpright)
+{
+    // Frame buffer 3 x 2; pixel (0, 0) red, (2, 1) one step in every channel, (1, 0) white.
+    hmi::uint16 fb[6] = {0xF800, 0xFFFF, 0, 0, 0, 0x0821};
+    {
+        DisplayGeometry geometry(3, 2, hmi::rotate0);
+        const DisplayImage image = DisplayImage::fromFrameBuffer(fb, hmi::Bitmap::RGB565);
+        ASSERT_EQ(3, image.getWidth());
+        ASSERT_EQ(2, image.getHeight());
+        EXPECT_EQ(0xFF0000u, image.pixel(0, 0));
+        EXPECT_EQ(0xFFFFFFu, image.pixel(1, 0));
+        EXPECT_EQ(0x080408u, image.pixel(2, 1));
+    }
+    {
+        // The same buffer shown as a 2 x 3 display turned by 90 degrees: display (x, y) is
+        // frame-buffer (y, DISPLAY_WIDTH - 1 - x).
+        DisplayGeometry geometry(2, 3, hmi::rotate90);
+        const DisplayImage image = DisplayImage::fromFrameBuffer(fb, hmi::Bitmap::RGB565);
+        ASSERT_EQ(2, image.getWidth());
+        ASSERT_EQ(3, image.getHeight());
+        EXPECT_EQ(0xFF0000u, image.pixel(1, 0));
+        EXPECT_EQ(0xFFFFFFu, image.pixel(1, 1));
+        EXPECT_EQ(0x080408u, image.pixel(0, 2));
+    }
+}
+
+TEST(DisplayImageTest, PngAndBmpFilesRoundTripAndDependOnlyOnThePixels)
+{
+    const DisplayImage image = pattern(7, 5);
+    for (const char* name : {"round.png", "round.bmp"})
+    {
+        const std::string a = testing::TempDir() + "a_" + name;
+        const std::string b = testing::TempDir() + "b_" + name;
+        std::string error;
+        ASSERT_TRUE(image.save(a, error)) << error;
+        ASSERT_TRUE(pattern(7, 5).save(b, error)) << error;
+        EXPECT_EQ(readFile(a), readFile(b)) << name;
+        EXPECT_FALSE(readFile(a).empty()) << name;
+
+        DisplayImage back;
+        ASSERT_TRUE(back.load(a, error)) << error;
+        const DisplayImage::Difference d = back.compareWith(image);
+        EXPECT_FALSE(d.sizesDiffer) << name;
+        EXPECT_EQ(0u, d.pixels) << name;
+        remove(a.c_str());
+        remove(b.c_str());
+    }
+}
+
+TEST(DisplayImageTest, OnePixelChangeIsCountedAndReportedWithItsColours)
+{
+    const DisplayImage golden = pattern(7, 5);
+    DisplayImage actual = pattern(7, 5);
+    actual.setPixel(4, 3, 0x123456);
+    actual.setPixel(6, 4, 0x000000);
+    const DisplayImage::Difference d = actual.compareWith(golden);
+    EXPECT_FALSE(d.sizesDiffer);
+    EXPECT_EQ(2u, d.pixels);
+    EXPECT_EQ(4, d.firstX);
+    EXPECT_EQ(3, d.firstY);
+    EXPECT_EQ(golden.pixel(4, 3), d.expected);
+    EXPECT_EQ(0x123456u, d.actual);
+
+    // The diff marks exactly the differing pixels in red over the dimmed image.
+    const DisplayImage diff = actual.diffAgainst(golden);
+    EXPECT_EQ(0xFF0000u, diff.pixel(4, 3));
+    EXPECT_EQ(0xFF0000u, diff.pixel(6, 4));
+    EXPECT_EQ((golden.pixel(0, 0) >> 2) & 0x3F3F3Fu, diff.pixel(0, 0));
+
+    EXPECT_TRUE(pattern(7, 4).compareWith(golden).sizesDiffer);
+}
+
+TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
+{
+    DisplayImage image;
+    std::string error;
+    EXPECT_FALSE(image.load("no/such/golden.png", error));
+    EXPECT_EQ("no/such/golden.png: cannot read the image: No such file or directory", error);
+
+    const std::string garbage = testing::TempDir() + "garbage.png";
+    {
+        std::ofstream out(garbage, std::ios::binary);
+        out << "not an image at all";
+    }
+    EXPECT_FALSE(image.load(garbage, error));
+    EXPECT_EQ(0u, error.find(garbage + ": cannot read the image: ")) << error;
+    remove(garbage.c_str());
+
+    EXPECT_FALSE(pattern(2, 2).save("no/such/out.png", error));
+    EXPECT_EQ("no/such/out.png: cannot write the image: No such file or directory", error);
+}
+
+} // namespace

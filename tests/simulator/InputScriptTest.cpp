@@ -1,0 +1,149 @@
+// Input scripts: what a good script holds, the message of every kind of malformed line, and
+// the recorder's output read back as the same input.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/hal/simulator/sdl2/InputRecorder.hpp>
+#include <platform/hal/simulator/sdl2/InputScript.hpp>
+
+namespace
+{
+using hmi::InputEvent;
+using hmi::InputScript;
+
+TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
+{
+    const std::string text = "# a session\r\n"
+                             "\n"
+                             "  hmi-input 1  \r\n"
+                             "1 down 0 0\n"
+                             "1\tmove 239 319\n"
+                             "7 up 10 20   \n"
+                             "7 key 97\n"
+                             "8 devkey f5\n"
+                             "9 screenshot shots/after restart.BMP\n";
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse(text, "s.txt", 240, 320, error)) << error;
+    const std::vector<InputEvent>& e = script.getEvents();
+    ASSERT_EQ(6u, e.size());
+    EXPECT_EQ("1 down 0 0", InputScript::format(e[0]));
+    EXPECT_EQ("1 move 239 319", InputScript::format(e[1]));
+    EXPECT_EQ(InputEvent::TOUCH_MOVE, e[1].type);
+    EXPECT_EQ(319, e[1].y);
+    EXPECT_EQ("7 key 97", InputScript::format(e[3]));
+    EXPECT_EQ("8 devkey F5", InputScript::format(e[4]));
+    EXPECT_EQ(5, e[4].key);
+    EXPECT_EQ(InputEvent::SCREENSHOT, e[5].type);
+    EXPECT_EQ("shots/after restart.BMP", e[5].file);
+}
+
+struct MalformedCase
+{
+    const char* text;
+    const char* message;
+};
+
+TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
+{
+    const MalformedCase cases[] = {
+        {"", "m.txt: expected the header 'hmi-input 1', found an empty script"},
+        {"# only a comment\n", "m.txt: expected the header 'hmi-input 1', found an empty script"},
+        {"hmi-input 2\n", "m.txt:1: expected the header 'hmi-input 1', not 'hmi-input 2'"},
+        {"\n10 down 1 1\n", "m.txt:2: expected the header 'hmi-input 1', not '10 down 1 1'"},
+        {"hmi-input 1\ndown 1 1\n",
+         "m.txt:2: expected a frame number from 1 to 2000000000 at the start of the line, not 'down'"},
+        {"hmi-input 1\n0 down 1 1\n",
+         "m.txt:2: expected a frame number from 1 to 2000000000 at the start of the line, not '0'"},
+        {"hmi-input 1\n-3 down 1 1\n",
+         "m.txt:2: expected a frame number from 1 to 2000000000 at the start of the line, not '-3'"},
+        {"hmi-input 1\n2000000001 key 1\n",
+         "m.txt:2: expected a frame number from 1 to 2000000000 at the start of the line, not '2000000001'"},
+        {"hmi-input 1\n5 key 1\n4 key 1\n",
+         "m.txt:3: expected a frame number of at least 5 (frames never decrease), not 4"},
+        {"hmi-input 1\n5\n",
+         "m.txt:2: expected an event (down, move, up, key, devkey or screenshot) after the frame number, not "
+         "the end of the line"},
+        {"hmi-input 1\n5 tap 1 1\n",
+         "m.txt:2: expected an event (down, move, up, key, devkey or screenshot) after the frame number, not "
+         "'tap'"},
+        {"hmi-input 1\n5 down\n", "m.txt:2: expected x from 0 to 239 after 'down', not the end of the line"},
+        {"hmi-input 1\n5 down 240 0\n", "m.txt:2: expected x from 0 to 239 after 'down', not '240'"},
+        {"hmi-input 1\n5 move 1\n", "m.txt:2: expected y from 0 to 319 after 'move', not the end of the line"},
+        {"hmi-input 1\n5 up 1 1.5\n", "m.txt:2: expected y from 0 to 319 after 'up', not '1.5'"},
+        {"hmi-input 1\n5 down 1 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
+        // Only whole lines are comments.
+        {"hmi-input 1\n7 up 10 20 # lifted\n", "m.txt:2: expected the end of the line, not '# lifted'"},
+        {"hmi-input 1\n5 key 0\n", "m.txt:2: expected a key code from 1 to 255 after 'key', not '0'"},
+        {"hmi-input 1\n5 key a\n", "m.txt:2: expected a key code from 1 to 255 after 'key', not 'a'"},
+        {"hmi-input 1\n5 devkey F3\n", "m.txt:2: expected a developer key (F5) after 'devkey', not 'F3'"},
+        {"hmi-input 1\n5 screenshot\n",
+         "m.txt:2: expected a file name ending in .png or .bmp after 'screenshot', not the end of the line"},
+        {"hmi-input 1\n5 screenshot shot.jpg\n",
+         "m.txt:2: expected a file name ending in .png or .bmp after 'screenshot', not 'shot.jpg'"},
+    };
+    for (const MalformedCase& c : cases)
+    {
+        InputScript script;
+        std::string error;
+        EXPECT_FALSE(script.parse(c.text, "m.txt", 240, 320, error)) << c.text;
+        EXPECT_EQ(c.message, error) << c.text;
+        EXPECT_TRUE(script.getEvents().empty()) << c.text;
+    }
+}
+
+TEST(InputScriptTest, BinaryAndMissingFilesAreReportedWithTheirName)
+{
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.parse(std::string("hmi-input 1\n1 key 9\0\n", 22), "b.bin", 240, 320, error));
+    EXPECT_EQ("b.bin: expected a text file, found a zero byte", error);
+
+    EXPECT_FALSE(script.load("no/such/script.txt", 240, 320, error));
+    EXPECT_EQ("no/such/script.txt: cannot read the input script: No such file or directory", error);
+}
+
+TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
+{
+    const std::string path = testing::TempDir() + "recording.txt";
+    hmi::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open(path, error)) << error;
+    recorder.touchSampled(1, false, 0, 0);   // nothing pressed yet: no line
+    recorder.touchSampled(3, true, 10, 20);  // down
+    recorder.touchSampled(4, true, 10, 20);  // held still: no line
+    recorder.touchSampled(5, true, 12, 20);  // move
+    recorder.keySampled(5, 97);
+    recorder.touchSampled(6, false, 12, 20); // up
+    recorder.touchSampled(7, false, 12, 20); // still up: no line
+    recorder.developerKey(9, 5);
+    recorder.developerKey(9, 3);             // not a key scripts know: no line
+    recorder.touchSampled(9, true, 12, 20);  // down again at the same place
+    ASSERT_TRUE(recorder.finish(9, error)) << error;
+
+    InputScript script;
+    ASSERT_TRUE(script.load(path, 240, 320, error)) << error;
+    std::vector<std::string> lines;
+    for (const InputEvent& event : script.getEvents())
+    {
+        lines.push_back(InputScript::format(event));
+    }
+    const std::vector<std::string> expected = {"3 down 10 20", "5 move 12 20", "5 key 97",
+                                               "6 up 12 20",   "9 devkey F5",  "9 down 12 20"};
+    EXPECT_EQ(expected, lines);
+    remove(path.c_str());
+}
+
+TEST(InputScriptTest, RecordingIntoAFolderThatDoesNotExistSaysWhy)
+{
+    hmi::InputRecorder recorder;
+    std::string error;
+    EXPECT_FALSE(recorder.open("no/such/folder/rec.txt", error));
+    EXPECT_EQ("no/such/folder/rec.txt: cannot write the recording: No such file or directory", error);
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// The simulator's command line: what each command line runs with, or the status it ends with
+// and the first line it prints.
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <platform/hal/simulator/sdl2/SimulatorOptions.hpp>
+
+namespace
+{
+using hmi::CommandLineResult;
+using hmi::SimulatorOptions;
+
+CommandLineResult parse(std::vector<const char*> args, SimulatorOptions& options)
+{
+    args.insert(args.begin(), "/opt/bin/norvax_simulator");
+    return hmi::parseCommandLine(static_cast<int>(args.size()), args.data(), options);
+}
+
+std::string firstLine(const std::string& text)
+{
+    return text.substr(0, text.find('\n'));
+}
+
+struct StopCase
+{
+    std::vector<const char*> args;
+    int status;
+    const char* firstLine; ///< of standard output for status 0, of standard error otherwise
+};
+
+TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
+{
+    const std::vector<StopCase> cases = {
+        {{"--help"}, 0, "usage: norvax_simulator [OPTION]..."},
+        {{"--zoom", "2", "--help"}, 0, "usage: norvax_simulator [OPTION]..."},
+        {{"--version"}, 0, "norvax_simulator: NORVAX HMI framework 1.0.0"},
+        {{"--bogus"}, 2, "norvax_simulator: unknown option '--bogus'"},
+        {{"-z"}, 2, "norvax_simulator: unknown option '-z'"},
+        {{"stray"}, 2, "norvax_simulator: unexpected argument 'stray'"},
+        {{"--bogus", "--help"}, 2, "norvax_simulator: unknown option '--bogus'"},
+        {{"--help=yes"}, 2, "norvax_simulator: --help takes no value"},
+        {{"--zoom"}, 2, "norvax_simulator: --zoom needs N"},
+        {{"--zoom", "0"}, 2, "norvax_simulator: --zoom needs a whole number from 1 to 8, not '0'"},
+        {{"--zoom=9"}, 2, "norvax_simulator: --zoom needs a whole number from 1 to 8, not '9'"},
+        {{"--zoom", "2x"}, 2, "norvax_simulator: --zoom needs a whole number from 1 to 8, not '2x'"},
+        {{"--zoom", "-1"}, 2, "norvax_simulator: --zoom needs a whole number from 1 to 8, not '-1'"},
+        {{"--zoom", "2", "--zoom", "3"}, 2, "norvax_simulator: --zoom is given more than once"},
+        {{"--frames", "0"}, 2,
+         "norvax_simulator: --frames needs a whole number of frames from 1 to 2000000000, not '0'"},
+        {{"--frames", "99999999999999999999"}, 2,
+         "norvax_simulator: --frames needs a whole number of frames from 1 to 2000000000, not "
+         "'99999999999999999999'"},
+        {{"--screenshot-every", "10"}, 2, "norvax_simulator: --screenshot-every needs K DIR"},
+        {{"--screenshot-every", "x", "dir"}, 2,
+         "norvax_simulator: --screenshot-every needs a whole number of frames from 1 to 2000000000, not 'x'"},
+        {{"--screenshot", "out.jpg"}, 2,
+         "norvax_simulator: --screenshot needs a file name ending in .png or .bmp, not 'out.jpg'"},
+        {{"--screenshot", "dir.png/"}, 2,
+         "norvax_simulator: --screenshot needs a file name ending in .png or .bmp, not 'dir.png/'"},
+        {{"--compare", ".png"}, 2,
+         "norvax_simulator: --compare needs a file name ending in .png or .bmp, not '.png'"},
+        {{"--input", ""}, 2, "norvax_simulator: --input needs a file name"},
+        {{"--input", "a.txt", "--replay", "b.txt"}, 2, "norvax_simulator: --replay is given more than once"},
+        {{"--headless"}, 2,
+         "norvax_simulator: --headless needs --frames N: a run without a window must know when to stop"},
+        {{"--headless", "--frames", "5", "--record", "r.txt"}, 2,
+         "norvax_simulator: --record needs a window: it records what a person does, so not with --headless"},
+        {{"--record", "r.txt", "--input", "i.txt"}, 2,
+         "norvax_simulator: --record cannot be combined with --input or --replay"},
+    };
+    for (const StopCase& c : cases)
+    {
+        const std::string line = c.args.empty() ? "" : c.args[0];
+        SimulatorOptions options;
+        const CommandLineResult result = parse(c.args, options);
+        EXPECT_FALSE(result.run) << line;
+        EXPECT_EQ(c.status, result.exitStatus) << line;
+        EXPECT_EQ(c.firstLine, firstLine(c.status == 0 ? result.out : result.err)) << line;
+        // Help and version go to standard output only, problems to standard error only,
+        // and a problem is always followed by the usage.
+        EXPECT_EQ(c.status == 0, result.err.empty()) << line;
+        EXPECT_EQ(c.status != 0, result.out.empty()) << line;
+        if (c.status != 0)
+        {
+            EXPECT_NE(std::string::npos, result.err.find("\nusage: norvax_simulator")) << line;
+        }
+        EXPECT_TRUE(options.isDefault()) << line;
+    }
+}
+
+TEST(SimulatorOptionsTest, UsageHasOneLinePerOption)
+{
+    const std::string usage = hmi::commandLineUsage("norvax_simulator");
+    const char* options[] = {"--help",  "--version", "--zoom N",    "--headless",  "--frames N",
+                             "--screenshot FILE",     "--screenshot-every K DIR", "--compare GOLDEN",
+                             "--input FILE",          "--replay FILE",            "--record FILE",
+                             "--stats FILE",          "--skin FILE"};
+    for (const char* option : options)
+    {
+        EXPECT_NE(std::string::npos, usage.find(std::string("\n  ") + option + " ")) << option;
+    }
+}
+
+TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
+{
+    SimulatorOptions options;
+    CommandLineResult result = parse({}, options);
+    EXPECT_TRUE(result.run);
+    EXPECT_TRUE(options.isDefault());
+
+    result = parse({"--headless", "--frames=120", "--zoom", "3", "--screenshot", "out/final.PNG",
+                    "--screenshot-every=10", "shots", "--compare", "golden.bmp", "--replay", "session.txt",
+                    "--stats", "stats.csv", "--skin", "skins/frame.png"},
+                   options);
+    ASSERT_TRUE(result.run) << result.err;
+    EXPECT_TRUE(options.headless);
+    EXPECT_EQ(120u, options.frames);
+    EXPECT_EQ(3, options.zoom);
+    EXPECT_EQ("out/final.PNG", options.screenshotFile);
+    EXPECT_EQ(10u, options.screenshotEvery);
+    EXPECT_EQ("shots", options.screenshotDir);
+    EXPECT_EQ("golden.bmp", options.compareGolden);
+    EXPECT_EQ("session.txt", options.inputFile);
+    EXPECT_EQ("stats.csv", options.statsFile);
+    EXPECT_EQ("skins/frame.png", options.skinFile);
+    EXPECT_FALSE(options.isDefault());
+
+    // A value that looks like an option is still the value it was asked for.
+    result = parse({"--record", "--frames", "--frames", "2000000000"}, options);
+    ASSERT_TRUE(result.run) << result.err;
+    EXPECT_EQ("--frames", options.recordFile);
+    EXPECT_EQ(2000000000u, options.frames);
+}
+
+} // namespace
