@@ -1,10 +1,10 @@
 // Entry of the desktop simulator: builds the framework's objects in their fixed order, opens
 // the window and hands the main thread to the simulator HAL's loop until the user quits.
 
-#include <common/HmiInit.hpp>
 #include <hmi/hal/NoDMA.hpp>
 #include <platform/driver/touch/SDL2TouchController.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <simulator/HmiInit.hpp>
 #include <simulator/mainBase.hpp>
 
 namespace

@@ -3,7 +3,7 @@
 // the application once for the whole program; the tests then drive the HAL's frame cycle.
 // Each test starts from a freshly built boot screen, so the tests run alone or together.
 
-#include <common/HmiInit.hpp>
+#include <simulator/HmiInit.hpp>
 #include <gui/bootscreen_screen/BootScreenView.hpp>
 #include <gui/common/FrontendHeap.hpp>
 #include <hmi/Color.hpp>

@@ -1,4 +1,4 @@
-#include "../../framework/source/platform/hal/simulator/sdl2/platform/Console.hpp"
+#include "../../framework/source/platform/hal/simulator/sdl2/platform/TerminalConsole.hpp"
 
 #include <cstdio>
 #include <fstream>
@@ -13,7 +13,7 @@
 #include <unistd.h>
 
 using namespace hmi;
-using hmi::platform::Console;
+using hmi::platform::TerminalConsole;
 
 namespace
 {
@@ -45,42 +45,42 @@ protected:
 
 TEST_F(ConsoleTest, ConsoleIsCreatedHiddenAndShownByTheFirstMessage)
 {
-    Console::resetForTesting(false, true);
-    EXPECT_FALSE(Console::exists());
+    TerminalConsole::resetForTesting(false, true);
+    EXPECT_FALSE(TerminalConsole::exists());
 
     // Start-up creates the console and hides it at once.
     hmi_enable_stdio();
-    ASSERT_TRUE(Console::exists());
-    Console::hide();
-    EXPECT_FALSE(Console::isShown());
+    ASSERT_TRUE(TerminalConsole::exists());
+    TerminalConsole::hide();
+    EXPECT_FALSE(TerminalConsole::isShown());
 
     testing::internal::CaptureStdout();
     hmi_printf("value %d\n", 42);
     EXPECT_EQ("value 42\n", testing::internal::GetCapturedStdout());
-    EXPECT_TRUE(Console::isShown());
+    EXPECT_TRUE(TerminalConsole::isShown());
 }
 
 TEST_F(ConsoleTest, ConsoleTheSimulatorCreatedIsHiddenWhenItMayNotBeShown)
 {
-    Console::resetForTesting(false, true);
+    TerminalConsole::resetForTesting(false, true);
     hmi_enable_stdio();
-    ASSERT_TRUE(Console::isShown());
+    ASSERT_TRUE(TerminalConsole::isShown());
     hal.setConsoleVisible(false);
     hmi_enable_stdio();
-    EXPECT_FALSE(Console::isShown());
+    EXPECT_FALSE(TerminalConsole::isShown());
 }
 
 TEST_F(ConsoleTest, ConsoleTheProcessHadIsLeftAlone)
 {
-    Console::resetForTesting(true, false);
+    TerminalConsole::resetForTesting(true, false);
     hal.setConsoleVisible(false);
     hmi_enable_stdio();
-    EXPECT_TRUE(Console::isShown());
+    EXPECT_TRUE(TerminalConsole::isShown());
 }
 
 TEST_F(ConsoleTest, MessagesGoToThePrintFileAsWellEachFormattedOnce)
 {
-    Console::resetForTesting(true, false);
+    TerminalConsole::resetForTesting(true, false);
     const std::string path = tempPath("printfile");
     ASSERT_TRUE(hal.printToFile(path.c_str()));
     testing::internal::CaptureStdout();
@@ -97,7 +97,7 @@ TEST_F(ConsoleTest, MessagesGoToThePrintFileAsWellEachFormattedOnce)
 
 TEST_F(ConsoleTest, WithoutAnyConsoleOnlyThePrintFileGetsTheText)
 {
-    Console::resetForTesting(false, false);
+    TerminalConsole::resetForTesting(false, false);
     const std::string path = tempPath("printfile-only");
     ASSERT_TRUE(hal.printToFile(path.c_str()));
     testing::internal::CaptureStdout();

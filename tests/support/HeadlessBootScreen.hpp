@@ -7,7 +7,7 @@
 // simulator raises it. Used by the frame benchmarks, the boot_frames program and the frame
 // allocation test.
 
-#include <common/HmiInit.hpp>
+#include <simulator/HmiInit.hpp>
 #include <hmi/Application.hpp>
 #include <hmi/hal/NoDMA.hpp>
 #include <simulator/mainBase.hpp>

@@ -1,7 +1,7 @@
 // Start-up registers the texts, selects language 0 and installs the application's font
 // provider, between the bitmaps and the heap; the simulator set-up installs the flash reader.
 
-#include <common/HmiInit.hpp>
+#include <simulator/HmiInit.hpp>
 #include <fonts/ApplicationFontProvider.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
 #include <fonts/GeneratedFonts.hpp>

@@ -8,7 +8,7 @@ namespace hmi
 /// A font whose glyph table lies in memory the processor cannot address (external flash).
 /// Its code points are kept apart in addressable memory for the search; the 14-byte record of
 /// a found glyph is copied out through the installed FlashDataReader
-/// (ApplicationFontProvider::getFlashReader()) into one buffer shared by all unmapped fonts.
+/// (HAL::getInstalledFlashDataReader()) into one buffer shared by all unmapped fonts.
 /// The pixel data itself must be addressable.
 ///
 /// A returned glyph is valid only until the next glyph request to any unmapped font.

@@ -3,22 +3,37 @@
 
 #include <cstdarg>
 
-/// The framework's diagnostic print: formats like printf, writes to the console (shown on
-/// the first message) and to the print file when one is open, then flushes standard output.
+/// The framework's diagnostic print: formats like printf, hands the message to the installed
+/// print sink (standard output unless a platform installed its own), then flushes standard
+/// output.
 void hmi_printf(const char* format, ...)
 #if defined(__GNUC__)
     __attribute__((format(printf, 1, 2)))
 #endif
     ;
 
-/// Shows the console, creating it when the process has none, or hides a console the
-/// simulator created when the console may not be shown.
+/// Makes the diagnostic output visible, as the installed print sink understands it (the
+/// simulator shows its console, creating it when the process has none).
 void hmi_enable_stdio();
 
 namespace hmi
 {
-void simulator_enable_stdio();
-void simulator_printf(const char* format, va_list pArg);
+/// Where hmi_printf's messages go. The core's own sink writes them to standard output; a
+/// platform installs its own at start-up.
+class PrintSink
+{
+public:
+    virtual ~PrintSink() {}
+    /// Called by hmi_enable_stdio().
+    virtual void enableStdio() {}
+    /// Writes one message; args is the caller's list, consumed at most once.
+    virtual void print(const char* format, va_list args) = 0;
+
+    /// Installs the sink of every later message; null restores standard output. The sink
+    /// must outlive its installation.
+    static void install(PrintSink* sink);
+    static PrintSink& installed();
+};
 } // namespace hmi
 
 #endif

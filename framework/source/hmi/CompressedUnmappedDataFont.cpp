@@ -1,7 +1,7 @@
 #include <hmi/CompressedUnmappedDataFont.hpp>
 #include <hmi/CompressedUnmappedFontCache.hpp>
 
-#include <fonts/ApplicationFontProvider.hpp>
+#include <hmi/hal/HAL.hpp>
 
 namespace hmi
 {
@@ -24,7 +24,7 @@ const GlyphNode* CompressedUnmappedDataFont::getGlyph(UnicodeChar unicode) const
     {
         return node;
     }
-    FlashDataReader* const reader = ApplicationFontProvider::getFlashReader();
+    FlashDataReader* const reader = HAL::getInstalledFlashDataReader();
     if (reader == 0)
     {
         return 0;
@@ -57,7 +57,7 @@ const GlyphNode* CompressedUnmappedDataFont::getGlyph(UnicodeChar unicode, const
         return 0;
     }
     pixelData = 0;
-    FlashDataReader* const reader = ApplicationFontProvider::getFlashReader();
+    FlashDataReader* const reader = HAL::getInstalledFlashDataReader();
     if (node->width() == 0 || reader == 0 || glyphDataList == 0)
     {
         return node;

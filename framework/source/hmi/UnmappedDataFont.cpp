@@ -1,7 +1,8 @@
 #include <hmi/UnicodeSearch.hpp>
 #include <hmi/UnmappedDataFont.hpp>
 
-#include <fonts/ApplicationFontProvider.hpp>
+#include <hmi/hal/FlashDataReader.hpp>
+#include <hmi/hal/HAL.hpp>
 
 namespace hmi
 {
@@ -11,7 +12,7 @@ const GlyphNode* UnmappedDataFont::getGlyph(UnicodeChar unicode, const uint8_t*&
                                             uint8_t& bitsPerPixel) const
 {
     const int index = lookupUnicode(unicode);
-    FlashDataReader* const reader = ApplicationFontProvider::getFlashReader();
+    FlashDataReader* const reader = HAL::getInstalledFlashDataReader();
     if (index < 0 || reader == 0 || glyphList == 0)
     {
         return 0;

@@ -68,6 +68,12 @@ public:
 
     static HAL* getInstance() { return instance; }
 
+    /// Installs the flash reader fonts read unaddressable data through; it need not wait for
+    /// a HAL to exist. Null removes it.
+    static void setFlashDataReader(FlashDataReader* reader) { flashDataReader = reader; }
+    /// The installed flash reader, reachable without a HAL instance.
+    static FlashDataReader* getInstalledFlashDataReader() { return flashDataReader; }
+
     /// The driver all drawing goes through: the auxiliary one while it is selected.
     static LCD& lcd()
     {
@@ -160,7 +166,9 @@ public:
     virtual uint16 configurePartialFrameBuffer(uint16 x, uint16 y, uint16 width, uint16 height);
     virtual void configurePartialFrameBufferTFT(int16 block);
     virtual void waitForTFTLines(uint16) {}
-    virtual FlashDataReader* getFlashDataReader() const { return nullptr; }
+    /// The reader of asset data the processor cannot address directly: the one installed with
+    /// setFlashDataReader(), null when none is.
+    virtual FlashDataReader* getFlashDataReader() const { return flashDataReader; }
     virtual void taskDelay(uint16 ms)
     {
         if (taskDelayFunc)
@@ -283,6 +291,7 @@ public:
 
 protected:
     static HAL* instance;
+    static FlashDataReader* flashDataReader;
 
     DMA_Interface& dma;
     LCD& lcdRef;

@@ -3,10 +3,30 @@
 
 namespace hmi
 {
-/// The operating-system services the HAL and the DMA engine rely on. Each platform provides
-/// its own implementation; the frame-buffer semaphore calls come in strict pairs. A platform
-/// may leave out what nothing on it calls (the simulator provides no vertical-sync signalling
-/// and no task delay: its own loop paces the frames).
+/// The operating-system services behind OSWrappers, as a platform provides them. The core
+/// starts with a single-threaded set (no waiting, a frame-buffer lock that is one held flag);
+/// a platform installs its own with OSWrappers::setServices() before the HAL is initialised.
+/// Every call through OSWrappers costs one indirect call into the installed set.
+class OSServices
+{
+public:
+    virtual ~OSServices() {}
+    virtual void initialize() {}
+    virtual void deinitialize() {}
+    virtual void signalVSync() {}
+    virtual void signalRenderingDone() {}
+    virtual void takeFrameBufferSemaphore() = 0;
+    virtual void tryTakeFrameBufferSemaphore() {}
+    virtual void giveFrameBufferSemaphore() = 0;
+    virtual void giveFrameBufferSemaphoreFromISR() {}
+    virtual void waitForVSync() {}
+    virtual bool isVSyncAvailable() { return false; }
+    virtual void taskDelay(unsigned short) {}
+    virtual void taskYield() {}
+};
+
+/// The operating-system services the HAL and the DMA engine rely on; each call is passed to
+/// the installed OSServices. The frame-buffer semaphore calls come in strict pairs.
 class OSWrappers
 {
 public:
@@ -22,6 +42,11 @@ public:
     static bool isVSyncAvailable();
     static void taskDelay(unsigned short ms);
     static void taskYield();
+
+    /// Installs the services every later call goes to; null restores the core's own
+    /// single-threaded set. The services must outlive their installation.
+    static void setServices(OSServices* services);
+    static OSServices& getServices();
 };
 } // namespace hmi
 

@@ -13,6 +13,7 @@
 namespace hmi
 {
 HAL* HAL::instance = nullptr;
+FlashDataReader* HAL::flashDataReader = nullptr;
 bool HAL::isDrawing = false;
 uint16 HAL::DISPLAY_WIDTH = 0;
 uint16 HAL::DISPLAY_HEIGHT = 0;

@@ -3,6 +3,7 @@
 
 #include <hmi/FontProvider.hpp>
 #include <hmi/hal/FlashDataReader.hpp>
+#include <hmi/hal/HAL.hpp>
 
 /// The application's fonts by id: the entries of the generated font table.
 class ApplicationFontProvider : public hmi::FontProvider
@@ -11,13 +12,16 @@ public:
     /// Entry fontId of TypedTextDatabase::getFonts() for the generated ids, else null.
     virtual const hmi::Font* getFont(hmi::FontId fontId);
 
-    /// The reader through which fonts kept in external flash are read (null until set).
-    static void setFlashReader(hmi::FlashDataReader* reader) { fontFlashReader = reader; }
+    /// The reader through which fonts kept in external flash are read (null until set). The
+    /// framework's fonts find it in the HAL's flash-reader slot, which this also sets.
+    static void setFlashReader(hmi::FlashDataReader* reader)
+    {
+        fontFlashReader = reader;
+        hmi::HAL::setFlashDataReader(reader);
+    }
     static hmi::FlashDataReader* getFlashReader() { return fontFlashReader; }
 
 private:
-    // Inline so that the framework's fonts can reach the reader without depending on the
-    // application's object files.
     static inline hmi::FlashDataReader* fontFlashReader = 0;
 };
 

@@ -27,11 +27,14 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
+#include <hmi/hal/OSWrappers.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/SDL2OSServices.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorClock.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 
 #include "HALSDL2State.hpp"
-#include "platform/Console.hpp"
+#include "platform/TerminalConsole.hpp"
 
 namespace hmi
 {
@@ -150,13 +153,22 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
       landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
       isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock())
 {
+    // The simulator's own lock and console replace the core's single-threaded defaults; the
+    // lock is created when initialize() calls OSWrappers::initialize().
+    OSWrappers::setServices(&SDL2OSServices::instance());
+    installSimulatorPrint(this);
     memset(programPath, 0, sizeof(programPath));
     fillIcon(icon);
     setVsyncInterval(30.0f);
     updateCurrentSkin();
 }
 
-HALSDL2::~HALSDL2() {}
+HALSDL2::~HALSDL2()
+{
+    // Messages after the HAL is gone still reach the console, but no longer its print file.
+    installSimulatorPrint(nullptr);
+    OSWrappers::setServices(nullptr);
+}
 
 void HALSDL2::setClock(SimulatorClock* newClock)
 {
@@ -219,9 +231,9 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
     {
         // Creates the console, then hides it until the first message shows it again.
         hmi_enable_stdio();
-        if (platform::Console::exists())
+        if (platform::TerminalConsole::exists())
         {
-            platform::Console::hide();
+            platform::TerminalConsole::hide();
         }
     }
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-// The print file and the command line of the simulator HAL.
+// The command line of the simulator HAL: the process's arguments as narrow strings.
 
 namespace hmi
 {
@@ -54,21 +54,6 @@ char* copyArgument(const char* arg)
     return copy;
 }
 } // namespace
-
-bool HALSDL2::printToFile(const char* filename)
-{
-    if (printFile)
-    {
-        std::fclose(printFile);
-        printFile = nullptr;
-    }
-    if (!filename)
-    {
-        return true;
-    }
-    printFile = std::fopen(filename, "w");
-    return printFile != nullptr;
-}
 
 char** HALSDL2::getArgv(int* argc)
 {

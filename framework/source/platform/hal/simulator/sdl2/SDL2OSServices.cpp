@@ -1,13 +1,8 @@
 #include <hmi/hal/Assert.hpp>
-#include <hmi/hal/OSWrappers.hpp>
+#include <platform/hal/simulator/sdl2/SDL2OSServices.hpp>
 
 #include <SDL2/SDL.h>
 #include <cstdlib>
-
-// The simulator's operating-system wrappers. The frame-buffer lock is a plain mutex whose
-// holder is tracked by one flag; the flag is tested before the mutex is taken, so a second
-// taker is reported as a programming error instead of blocking forever. Vertical syncs come
-// from the main loop, which calls the HAL directly, so nothing waits for one.
 
 namespace hmi
 {
@@ -19,11 +14,17 @@ bool deinitializeRegistered = false;
 
 void deinitializeAtExit()
 {
-    OSWrappers::deinitialize();
+    SDL2OSServices::instance().deinitialize();
 }
 } // namespace
 
-void OSWrappers::initialize()
+SDL2OSServices& SDL2OSServices::instance()
+{
+    static SDL2OSServices services;
+    return services;
+}
+
+void SDL2OSServices::initialize()
 {
     if (!deinitializeRegistered)
     {
@@ -37,7 +38,7 @@ void OSWrappers::initialize()
     framebufferLocked = false;
 }
 
-void OSWrappers::deinitialize()
+void SDL2OSServices::deinitialize()
 {
     if (s_FrameBufferLock)
     {
@@ -46,25 +47,17 @@ void OSWrappers::deinitialize()
     }
 }
 
-void OSWrappers::takeFrameBufferSemaphore()
+void SDL2OSServices::takeFrameBufferSemaphore()
 {
     HMI_ASSERT(!framebufferLocked && "Framebuffers already locked");
     framebufferLocked = true;
     SDL_LockMutex(s_FrameBufferLock);
 }
 
-void OSWrappers::giveFrameBufferSemaphore()
+void SDL2OSServices::giveFrameBufferSemaphore()
 {
     HMI_ASSERT(framebufferLocked && "Framebuffers not previously locked");
     framebufferLocked = false;
     SDL_UnlockMutex(s_FrameBufferLock);
 }
-
-void OSWrappers::tryTakeFrameBufferSemaphore() {}
-
-void OSWrappers::giveFrameBufferSemaphoreFromISR() {}
-
-void OSWrappers::waitForVSync() {}
-
-void OSWrappers::taskYield() {}
 } // namespace hmi

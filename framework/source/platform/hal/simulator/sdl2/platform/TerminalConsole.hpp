@@ -1,5 +1,5 @@
-#ifndef HMI_PLATFORM_CONSOLE_HPP
-#define HMI_PLATFORM_CONSOLE_HPP
+#ifndef HMI_PLATFORM_TERMINALCONSOLE_HPP
+#define HMI_PLATFORM_TERMINALCONSOLE_HPP
 
 namespace hmi
 {
@@ -13,7 +13,7 @@ namespace platform
 /// its console by binding standard input, output and error to its controlling terminal,
 /// /dev/tty, when it has one. A terminal cannot be hidden, so showing and hiding only record
 /// whether the console may currently be seen; output is written whenever a console exists.
-class Console
+class TerminalConsole
 {
 public:
     /// Whether the process has a console now.

@@ -1,4 +1,4 @@
-#include "Console.hpp"
+#include "TerminalConsole.hpp"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -39,13 +39,13 @@ void determineOrigin()
 }
 } // namespace
 
-bool Console::exists()
+bool TerminalConsole::exists()
 {
     determineOrigin();
     return origin == Origin::Inherited || origin == Origin::Allocated;
 }
 
-bool Console::allocate()
+bool TerminalConsole::allocate()
 {
     determineOrigin();
     if (origin == Origin::Inherited || origin == Origin::Allocated)
@@ -74,7 +74,7 @@ bool Console::allocate()
     return true;
 }
 
-void Console::show()
+void TerminalConsole::show()
 {
     if (exists())
     {
@@ -82,7 +82,7 @@ void Console::show()
     }
 }
 
-void Console::hide()
+void TerminalConsole::hide()
 {
     if (exists())
     {
@@ -90,17 +90,17 @@ void Console::hide()
     }
 }
 
-bool Console::isShown()
+bool TerminalConsole::isShown()
 {
     return exists() && shown;
 }
 
-bool Console::isConsoleAllocated()
+bool TerminalConsole::isConsoleAllocated()
 {
     return origin == Origin::Allocated;
 }
 
-void Console::resetForTesting(bool hadConsoleAtStart, bool canAllocate)
+void TerminalConsole::resetForTesting(bool hadConsoleAtStart, bool canAllocate)
 {
     origin = hadConsoleAtStart ? Origin::Inherited : Origin::None;
     shown = hadConsoleAtStart;

@@ -1,9 +1,9 @@
-#ifndef HMI_COMMON_HMIINIT_HPP
-#define HMI_COMMON_HMIINIT_HPP
+#ifndef SIMULATOR_HMIINIT_HPP
+#define SIMULATOR_HMIINIT_HPP
 
-// The framework's generic start-up, shared by every platform: builds the HAL singleton,
-// initialises it, registers the generated bitmap table, builds the application's static
-// heap (which requests the start screen) and makes the application the receiver of the
+// Start-up of the framework with this application, shared by every platform: builds the HAL
+// singleton, initialises it, registers the generated bitmap table, builds the application's
+// static heap (which requests the start screen) and makes the application the receiver of the
 // HAL's events. Between the bitmaps and the heap it registers the texts, selects language 0
 // and installs the application's font provider. Nothing is drawn or ticked here; the first
 // frame does that.

@@ -1,0 +1,86 @@
+#include "platform/TerminalConsole.hpp"
+
+#include <hmi/Utils.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
+
+#include <cstdio>
+
+// Diagnostic output of the simulator: the console and the HAL's print file. The console stays
+// out of sight until the first message: sdl_init hides it right after creating it, and every
+// message shows it again (unless the HAL says the console may not be shown).
+
+namespace hmi
+{
+namespace
+{
+class SimulatorPrintSink : public PrintSink
+{
+public:
+    void enableStdio() override { simulator_enable_stdio(); }
+    void print(const char* format, va_list args) override { simulator_printf(format, args); }
+
+    const HALSDL2* hal = nullptr;
+};
+
+SimulatorPrintSink simulatorSink;
+} // namespace
+
+void installSimulatorPrint(const HALSDL2* hal)
+{
+    simulatorSink.hal = hal;
+    PrintSink::install(&simulatorSink);
+}
+
+void simulator_enable_stdio()
+{
+    const HALSDL2* hal = simulatorSink.hal;
+    const bool consoleVisible = hal ? hal->getConsoleVisible() : true;
+    if (consoleVisible)
+    {
+        if (!platform::TerminalConsole::exists())
+        {
+            platform::TerminalConsole::allocate();
+        }
+        platform::TerminalConsole::show();
+    }
+    else if (platform::TerminalConsole::exists() && platform::TerminalConsole::isConsoleAllocated())
+    {
+        // A console the process had at start is left as it is.
+        platform::TerminalConsole::hide();
+    }
+}
+
+void simulator_printf(const char* format, va_list pArg)
+{
+    simulator_enable_stdio();
+    // Each destination formats the arguments itself, from its own copy of the list.
+    va_list forFile;
+    va_copy(forFile, pArg);
+    if (platform::TerminalConsole::exists())
+    {
+        std::vprintf(format, pArg);
+    }
+    const HALSDL2* hal = simulatorSink.hal;
+    if (hal && hal->getPrintFile())
+    {
+        std::vfprintf(hal->getPrintFile(), format, forFile);
+    }
+    va_end(forFile);
+}
+
+bool HALSDL2::printToFile(const char* filename)
+{
+    if (printFile)
+    {
+        std::fclose(printFile);
+        printFile = nullptr;
+    }
+    if (!filename)
+    {
+        return true;
+    }
+    printFile = std::fopen(filename, "w");
+    return printFile != nullptr;
+}
+} // namespace hmi
