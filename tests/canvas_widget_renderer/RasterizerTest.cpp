@@ -5,6 +5,7 @@
 #include <hmi/canvas_widget_renderer/Outline.hpp>
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -268,6 +269,74 @@ TEST_F(RasterizerTest, EmptyOutlineSucceedsWithoutPainting)
 {
     EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255));
     EXPECT_TRUE(painter.spans.empty());
+}
+
+// Points near the ends of the 32-bit range overflowed the cell stepping and made it walk one cell
+// per pixel of the whole extent. Now the coverage inside the rendered area is that of the shape:
+// full squares fill every pixel, an edge through the area cuts it where it should.
+TEST_F(RasterizerTest, ExtremePointsGiveTheCoverageOfTheirShape)
+{
+    const int MIN = INT32_MIN;
+    const int MAX = INT32_MAX;
+    struct Case
+    {
+        const char* what;
+        std::vector<std::pair<int, int>> points;
+        int firstCoveredColumn; // columns from here to 19 are fully covered in every row
+    } cases[] = {
+        {"square over the whole range", {{MIN, MIN}, {MAX, MIN}, {MAX, MAX}, {MIN, MAX}}, 0},
+        {"left edge at pixel 5", {{5 * PX, MIN}, {MAX, MIN}, {MAX, MAX}, {5 * PX, MAX}}, 5},
+        {"left edge at pixel 7, far ends",
+         {{7 * PX, -(1 << 30)}, {MAX, MIN}, {MAX, MAX}, {7 * PX, 1 << 30}},
+         7},
+    };
+    for (const Case& c : cases)
+    {
+        painter.clear();
+        rasterizer.reset(0, 0);
+        rasterizer.setMaxRender(20, 20);
+        rasterizer.moveTo(c.points[0].first, c.points[0].second);
+        for (size_t i = 1; i < c.points.size(); i++)
+        {
+            rasterizer.lineTo(c.points[i].first, c.points[i].second);
+        }
+        EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255)) << c.what;
+        for (int y = 0; y < 20; y++)
+        {
+            for (int x = 0; x < 20; x++)
+            {
+                const auto at = painter.coverage.find(std::make_pair(x, y));
+                const int alpha = at == painter.coverage.end() ? 0 : at->second;
+                ASSERT_EQ(x >= c.firstCoveredColumn ? 255 : 0, alpha) << c.what << " at " << x << ", " << y;
+            }
+        }
+    }
+}
+
+// The diagonal from one corner of the 32-bit range to the other runs through the area's pixel
+// diagonal: pixels above it full, below it empty, on it half.
+TEST_F(RasterizerTest, ExtremeDiagonalCutsTheAreaAlongItsDiagonal)
+{
+    rasterizer.moveTo(INT32_MIN, INT32_MIN);
+    rasterizer.lineTo(INT32_MAX, INT32_MIN);
+    rasterizer.lineTo(INT32_MAX, INT32_MAX);
+    EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255));
+    for (int y = 0; y < 20; y++)
+    {
+        for (int x = 0; x < 20; x++)
+        {
+            const auto at = painter.coverage.find(std::make_pair(x, y));
+            const int alpha = at == painter.coverage.end() ? 0 : at->second;
+            if (x == y)
+            {
+                EXPECT_NEAR(128, alpha, 8) << x << ", " << y;
+            }
+            else
+            {
+                ASSERT_EQ(x > y ? 255 : 0, alpha) << x << ", " << y;
+            }
+        }
+    }
 }
 
 TEST(RasterizerBufferTest, TooComplexOutlinePaintsNothingAndFails)

@@ -51,6 +51,8 @@ public:
 
 private:
     void renderLine(int x1, int y1, int x2, int y2);
+    /// renderLine for a segment with an end beyond the range the stepping holds.
+    void renderLineOutsideRange(int x1, int y1, int x2, int y2);
     void renderScanline(int ey, int x1, int y1, int x2, int y2);
     void setCurCell(int x, int y);
     void setCurCellNew(int x, int y);

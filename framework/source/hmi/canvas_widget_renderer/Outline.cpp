@@ -17,6 +17,14 @@
 // Units: one pixel is 32 sub-pixel units; x >> 5 is the pixel and x & 31 the fraction. Rows outside
 // 0..maxRenderY-1 are never stored. When the buffer is full, further cells are counted but not
 // kept; the outline is then too complex and is not sorted.
+//
+// Range: the stepping above holds for points within 2^14 pixels of the origin (cells keep 16-bit
+// positions, and 32 x dx must fit). A segment with an end beyond that box is cut where it crosses
+// the box's sides and every piece is pressed onto the box: a piece beyond the left or right side
+// becomes a vertical piece on that side, which keeps the cover it adds to each row, and a piece
+// above or below becomes a horizontal one, which adds nothing to the rows inside. The coverage
+// inside the box is the same up to the rounding of the crossing points, and the work stays
+// bounded by the box instead of the segment's length.
 
 #include <hmi/canvas_widget_renderer/Outline.hpp>
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
@@ -30,6 +38,17 @@ const int SUBPIXEL_SHIFT = 5;                   // log2 of the sub-pixel units p
 const int SUBPIXEL_SCALE = 1 << SUBPIXEL_SHIFT; // 1/32 units per pixel
 const int SUBPIXEL_MASK = SUBPIXEL_SCALE - 1;   // fraction part of a 1/32 coordinate
 const int16 NO_CELL = 0x7FFF;                   // a position no real cell has
+const int RANGE = (1 << 14) * SUBPIXEL_SCALE;   // 1/32 units: the box the stepping holds in
+
+inline bool inRange(int x, int y)
+{
+    return x >= -RANGE && x <= RANGE && y >= -RANGE && y <= RANGE;
+}
+
+inline int clampToRange(double v)
+{
+    return v < -RANGE ? -RANGE : (v > RANGE ? RANGE : static_cast<int>(v));
+}
 
 // Pixel of a 1/32 coordinate (floor, also for negative values).
 inline int pixelOf(int v)
@@ -103,7 +122,14 @@ void Outline::lineTo(int x, int y)
 {
     if ((flags & SORT_REQUIRED) && (x != curX || y != curY))
     {
-        renderLine(curX, curY, x, y);
+        if (inRange(curX, curY) && inRange(x, y))
+        {
+            renderLine(curX, curY, x, y);
+        }
+        else
+        {
+            renderLineOutsideRange(curX, curY, x, y);
+        }
         curX = x;
         curY = y;
         flags |= NOT_CLOSED;
@@ -303,6 +329,57 @@ void Outline::renderLine(int x1, int y1, int x2, int y2)
         }
     }
     renderScanline(ey1, xFrom, SUBPIXEL_SCALE - first, x2, fy2);
+}
+
+void Outline::renderLineOutsideRange(int x1, int y1, int x2, int y2)
+{
+    // Where the segment crosses the box's four sides, as fractions of its length, in order.
+    const double dx = static_cast<double>(x2) - x1;
+    const double dy = static_cast<double>(y2) - y1;
+    double cuts[6] = {0.0};
+    int numCuts = 1;
+    const double sides[2] = {-static_cast<double>(RANGE), static_cast<double>(RANGE)};
+    for (double side : sides)
+    {
+        if (dx != 0.0)
+        {
+            cuts[numCuts++] = (side - x1) / dx;
+        }
+        if (dy != 0.0)
+        {
+            cuts[numCuts++] = (side - y1) / dy;
+        }
+    }
+    for (int i = 1; i < numCuts; i++)
+    {
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; j--)
+        {
+            const double t = cuts[j];
+            cuts[j] = cuts[j - 1];
+            cuts[j - 1] = t;
+        }
+    }
+    cuts[numCuts++] = 1.0;
+
+    int fromX = clampToRange(x1);
+    int fromY = clampToRange(y1);
+    for (int i = 0; i < numCuts; i++)
+    {
+        if (cuts[i] <= 0.0 || cuts[i] > 1.0)
+        {
+            continue;
+        }
+        const int toX = cuts[i] == 1.0 ? clampToRange(x2) : clampToRange(x1 + dx * cuts[i]);
+        const int toY = cuts[i] == 1.0 ? clampToRange(y2) : clampToRange(y1 + dy * cuts[i]);
+        if (toX != fromX || toY != fromY)
+        {
+            // The pen may have been left beyond the box: continue from the piece's own cell.
+            setCurCell(pixelOf(fromX), pixelOf(fromY));
+            renderLine(fromX, fromY, toX, toY);
+            fromX = toX;
+            fromY = toY;
+        }
+    }
 }
 
 const Cell* Outline::closeOutlineAndSortCells()
