@@ -220,6 +220,81 @@ protected:
     RecordingPainter painter;
 };
 
+// Angles near the ends of the Q5 range (about 67 million degrees) made the minimal rectangle, the
+// update and the outline loop for ever and overflow. They now behave as the same arc whole turns
+// away: same rectangles, same invalidation, same polygon.
+TEST_F(CircleDrawTest, HugeAnglesActAsTheSameArcInTheFirstTurn)
+{
+    const struct
+    {
+        int start, end;         // whole degrees, as given
+        int sameStart, sameEnd; // the same arc in the first turn
+    } cases[] = {
+        {67108860, 67108863, 180, 183},   // the end at 2^31 - 32 in Q5
+        {-67108864, -67108854, 176, 186}, // the start at -2^31 in Q5
+        {67108863, -67108864, 0, 360},    // a longer arc than a turn: the whole ring
+    };
+    for (const auto& k : cases)
+    {
+        TestCircle huge;
+        setUpBootCircle(huge);
+        huge.setArc(k.start, k.end);
+        TestCircle same;
+        setUpBootCircle(same);
+        same.setArc(k.sameStart, k.sameEnd);
+        EXPECT_EQ(r(same.getMinimalRect()), r(huge.getMinimalRect())) << k.start << ".." << k.end;
+
+        VertexCanvas hugePolygon(&painter);
+        VertexCanvas samePolygon(&painter);
+        huge.buildOutline(hugePolygon);
+        same.buildOutline(samePolygon);
+        EXPECT_EQ(samePolygon.points, hugePolygon.points) << k.start << ".." << k.end;
+
+        // Moving there from the boot arc: the start is stored in the first turn.
+        TestCircle moved;
+        setUpBootCircle(moved);
+        moved.updateArc(k.start, k.end);
+        EXPECT_TRUE(moved.getArcStart() >= 0 && moved.getArcStart() < 360) << k.start << ".." << k.end;
+        ASSERT_FALSE(moved.invalidated.empty());
+        EXPECT_EQ(r(same.getMinimalRect()), moved.invalidated.back()) << k.start << ".." << k.end;
+    }
+}
+
+// NaN and infinite floats were converted to Q5 without a defined result. They now saturate (NaN
+// gives 0), and the circle they make is bounded work to measure and to draw.
+TEST_F(CircleDrawTest, NaNAndInfiniteFloatsSaturate)
+{
+    const float nan = std::nanf("");
+    const float inf = INFINITY;
+    EXPECT_EQ(0, CWRUtil::toQ5<float>(nan).v);
+    EXPECT_EQ(INT32_MAX, CWRUtil::toQ5<float>(inf).v);
+    EXPECT_EQ(INT32_MIN, CWRUtil::toQ5<float>(-inf).v);
+    EXPECT_EQ(INT32_MIN, CWRUtil::toQ5<double>(-1e300).v);
+    EXPECT_EQ(-1, CWRUtil::toQ5<double>(-0.04).v);
+
+    TestCircle c;
+    setUpBootCircle(c);
+    c.setRadius(nan);
+    c.setLineWidth(nan);
+    c.setArc(nan, nan);
+    EXPECT_EQ((R{119, 119, 2, 2}), r(c.getMinimalRect())) << "a point at the centre";
+
+    c.setRadius(10.0f);
+    c.setLineWidth(2.0f);
+    c.setArc(nan, inf);
+    EXPECT_EQ(0, c.getArcStart());
+    EXPECT_EQ((R{108, 108, 24, 24}), r(c.getMinimalRect())) << "0..inf is the whole ring";
+    c.updateArc(-inf, nan);
+    EXPECT_TRUE(c.getArcStart() >= 0 && c.getArcStart() < 360);
+
+    // An infinite radius and width: drawn in bounded time, whatever it covers.
+    c.setRadius(inf);
+    c.setLineWidth(inf);
+    c.setArc(0.0f, inf);
+    c.setPainter(painter);
+    c.draw(Rect(0, 0, 240, 240));
+}
+
 TEST_F(CircleDrawTest, BootArcPolygon)
 {
     struct Case

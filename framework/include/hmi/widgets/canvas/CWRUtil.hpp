@@ -153,7 +153,7 @@ public:
     };
 
     /// value whole units (pixels or degrees) as Q5: exact for integers, truncated toward zero
-    /// for a float.
+    /// for a float or double, which saturates beyond the range (NaN gives 0).
     template <class T> static Q5 toQ5(T value)
     {
         return Q5(static_cast<int32>(static_cast<uint32>(static_cast<int32>(value)) << 5));
@@ -175,9 +175,37 @@ template <> inline short CWRUtil::Q5::to<short>() const
     return static_cast<short>(static_cast<int16>(v) / 32);
 }
 
+namespace detail
+{
+/// A floating-point value x 32 as a raw Q5, truncated toward zero; beyond the 32-bit range it
+/// saturates and NaN gives 0, so no conversion is undefined.
+template <class F> inline int32 floatToRawQ5(F value)
+{
+    const F scaled = value * F(32);
+    if (!(scaled == scaled))
+    {
+        return 0;
+    }
+    if (scaled >= F(2147483648.0))
+    {
+        return INT32_MAX;
+    }
+    if (scaled <= F(-2147483648.0))
+    {
+        return INT32_MIN;
+    }
+    return static_cast<int32>(scaled);
+}
+} // namespace detail
+
 template <> inline CWRUtil::Q5 CWRUtil::toQ5<float>(float value)
 {
-    return Q5(static_cast<int32>(value * 32.0f));
+    return Q5(detail::floatToRawQ5(value));
+}
+
+template <> inline CWRUtil::Q5 CWRUtil::toQ5<double>(double value)
+{
+    return Q5(detail::floatToRawQ5(value));
 }
 
 inline CWRUtil::Q5 CWRUtil::Q5::operator*(const Q15& q) const

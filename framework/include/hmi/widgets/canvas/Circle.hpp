@@ -28,7 +28,7 @@ public:
     }
 
     /// Distance from the centre to the middle of the line (the disc's radius when filled).
-    /// Negative values store 0.
+    /// Negative values and NaN store 0; floats beyond the Q5 range saturate.
     template <class T> void setRadius(T r)
     {
         radius = CWRUtil::toQ5<T>(r);
@@ -38,7 +38,8 @@ public:
         }
     }
 
-    /// Line width in pixels; 0 fills. Negative values store 0.
+    /// Line width in pixels; 0 fills. Negative values and NaN store 0; floats beyond the Q5 range
+    /// saturate.
     template <class T> void setLineWidth(T width)
     {
         lineWidth = CWRUtil::toQ5<T>(width);
@@ -48,7 +49,8 @@ public:
         }
     }
 
-    /// The arc in degrees, stored as given.
+    /// The arc in degrees, stored as given (floats beyond the Q5 range saturate, NaN gives 0).
+    /// Any angle of the Q5 range may be given.
     template <class T> void setArc(T start, T end)
     {
         arcStart = CWRUtil::toQ5<T>(start);

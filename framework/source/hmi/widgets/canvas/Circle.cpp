@@ -13,10 +13,16 @@
 // Invalidation: when only the arc's ends move, the changed area is the part of the ring between the
 // old and the new end, widened to the nearest fixed vertex (the polygon edge from the moving end to
 // it changes too). All angles are Q5 degrees (1/32 degree); one turn is 11520.
+//
+// Range: angles may lie anywhere in the Q5 range. Before any loop over an arc, the arc is moved by
+// whole periods of everything the loop depends on (a turn for the sine, a turn and the vertex
+// step for the polygon) so that it starts in the first period, and an arc of a turn or more is
+// the whole circle: the loops stay short and the results are those of the unmoved arc.
 
 #include <hmi/widgets/canvas/Circle.hpp>
 
 #include <algorithm>
+#include <numeric>
 
 namespace hmi
 {
@@ -35,22 +41,49 @@ void swapQ5(Q5& a, Q5& b)
     b = t;
 }
 
-// Shifts start and end by whole turns so that start lands in the first turn, exactly as the
-// Q5 quotient k = start / 360 degrees would, without its v x 32 overflow for large angles.
+// Shifts start..end (start <= end) by whole turns so that start lands in the first turn, exactly
+// as the Q5 quotient k = start / 360 degrees would, without its v x 32 overflow for large angles.
+// An arc longer than a turn is cut to one turn first: both are the whole circle, and the end then
+// stays in range.
 void reduceToFirstTurn(Q5& start, Q5& end)
 {
-    if (start.v >= FULL_TURN)
+    const int64 length = std::min<int64>(static_cast<int64>(end.v) - start.v, FULL_TURN);
+    int64 s = start.v;
+    if (s >= FULL_TURN)
     {
-        const int32 k = start.v / FULL_TURN;
-        start.v -= k * FULL_TURN;
-        end.v -= k * FULL_TURN;
+        s -= s / FULL_TURN * FULL_TURN;
     }
-    else if (start.v < 0)
+    else if (s < 0)
     {
-        const int32 k = (-start.v) / FULL_TURN + 1;
-        start.v += k * FULL_TURN;
-        end.v += k * FULL_TURN;
+        s += (-s / FULL_TURN + 1) * FULL_TURN;
     }
+    start = Q5(static_cast<int32>(s));
+    end = Q5(static_cast<int32>(s + length));
+}
+
+// Orders start..end, makes an arc of a turn or more the whole circle 0..360 degrees and moves any
+// other arc by whole multiples of `period` (a multiple of a turn) so that it starts in [0, period).
+void reduceToFirstPeriod(Q5& start, Q5& end, int64 period)
+{
+    int64 s = start.v;
+    int64 e = end.v;
+    if (e < s)
+    {
+        std::swap(s, e);
+    }
+    if (e - s >= FULL_TURN)
+    {
+        start = Q5(0);
+        end = Q5(FULL_TURN);
+        return;
+    }
+    int64 periods = s / period;
+    if (s < periods * period)
+    {
+        periods--;
+    }
+    start = Q5(static_cast<int32>(s - periods * period));
+    end = Q5(static_cast<int32>(e - periods * period));
 }
 
 // Smallest multiple of QUARTER_TURN at or above v.
@@ -82,16 +115,18 @@ void Circle::setCapPrecision(const int step)
     capPrecision = static_cast<uint8_t>(step < 1 ? 1 : (step > 180 ? 180 : step));
 }
 
+// In 64 bits, so that angles at the ends of the range do not overflow; a result beyond the range
+// keeps its low 32 bits like every other Q5 operation.
 Q5 Circle::ceilStep(const Q5& v) const
 {
-    const int32 step = CWRUtil::toQ5<int>(precision).v;
-    return Q5(v.v + ((step - (v.v % step)) % step));
+    const int64 step = CWRUtil::toQ5<int>(precision).v;
+    return Q5(static_cast<int32>(v.v + ((step - (v.v % step)) % step)));
 }
 
 Q5 Circle::floorStep(const Q5& v) const
 {
-    const int32 step = CWRUtil::toQ5<int>(precision).v;
-    return Q5(v.v - ((step - ((-v.v) % step)) % step));
+    const int64 step = CWRUtil::toQ5<int>(precision).v;
+    return Q5(static_cast<int32>(v.v - ((step - ((-static_cast<int64>(v.v)) % step)) % step)));
 }
 
 void Circle::updateArc(const Q5& setStartAngle, const Q5& setEndAngle)
@@ -161,16 +196,23 @@ void Circle::updateArc(const Q5& setStartAngle, const Q5& setEndAngle)
         }
     }
 
-    // The arc as given, moved by whole turns so that its start lies in [0, 360) degrees.
-    arcStart = setStartAngle;
-    arcEnd = setEndAngle;
-    int32 turns = arcStart.v / FULL_TURN;
-    if (arcStart.v < turns * FULL_TURN)
+    // The arc as given, moved by whole turns so that its start lies in [0, 360) degrees. An end
+    // that would leave the range is brought to one turn from the start: still the whole circle.
+    int64 s = setStartAngle.v;
+    int64 e = setEndAngle.v;
+    int64 turns = s / FULL_TURN;
+    if (s < turns * FULL_TURN)
     {
         turns--;
     }
-    arcStart.v -= turns * FULL_TURN;
-    arcEnd.v -= turns * FULL_TURN;
+    s -= turns * FULL_TURN;
+    e -= turns * FULL_TURN;
+    if (e > INT32_MAX || e < INT32_MIN)
+    {
+        e = e > s ? s + FULL_TURN : s - FULL_TURN;
+    }
+    arcStart = Q5(static_cast<int32>(s));
+    arcEnd = Q5(static_cast<int32>(e));
 }
 
 Rect Circle::getMinimalRect() const
@@ -192,15 +234,8 @@ Rect Circle::getMinimalRect(Q5 start, Q5 end) const
 
 void Circle::calculateMinimalRect(Q5 start, Q5 end, Q5& xMin, Q5& xMax, Q5& yMin, Q5& yMax) const
 {
-    if (start > end)
-    {
-        swapQ5(start, end);
-    }
-    if (end.v - start.v >= FULL_TURN)
-    {
-        start = Q5(0);
-        end = Q5(FULL_TURN);
-    }
+    // The samples below repeat with every turn.
+    reduceToFirstPeriod(start, end, FULL_TURN);
 
     // The extremes lie at the ends or where the arc crosses an axis.
     const bool filled = lineWidth.v == 0;
@@ -396,17 +431,11 @@ bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
 
 bool Circle::buildOutline(Canvas& canvas) const
 {
+    // The vertices lie at multiples of the step and their points repeat with every turn: the
+    // polygon repeats with the least common multiple of both.
     Q5 start = arcStart;
     Q5 end = arcEnd;
-    if (end < start)
-    {
-        swapQ5(start, end);
-    }
-    if (end.v - start.v >= FULL_TURN)
-    {
-        start = Q5(0);
-        end = Q5(FULL_TURN);
-    }
+    reduceToFirstPeriod(start, end, static_cast<int64>(std::lcm(360, static_cast<int>(precision))) * 32);
     const bool fullCircle = end.v - start.v >= FULL_TURN;
 
     Q5 r = radius;
