@@ -6,6 +6,7 @@
 #include <hmi/lcd/PaintRGB565.hpp>
 #include <hmi/Color.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/Pixel.hpp>
 
 namespace hmi
 {
@@ -84,10 +85,7 @@ void lineFromColor(uint16_t* const ptr, const unsigned count, const uint32_t /*c
     const uint16_t native = static_cast<uint16_t>(color565);
     if (alpha == 255)
     {
-        for (unsigned i = 0; i < count; i++)
-        {
-            ptr[i] = native;
-        }
+        pixel::fill565(ptr, count, native);
         return;
     }
     for (unsigned i = 0; i < count; i++)

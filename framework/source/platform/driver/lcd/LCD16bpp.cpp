@@ -31,6 +31,7 @@
 #include <cstring>
 #include <hmi/Color.hpp>
 #include <hmi/hal/Assert.hpp>
+#include <hmi/lcd/Pixel.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 #include <platform/driver/lcd/DecompressorL8Base.hpp>
 #include <platform/driver/lcd/DecompressorRGBBase.hpp>
@@ -77,44 +78,26 @@ template <typename PixelOp> void forEachPixel(uint16_t* frameBuffer, const BlitA
     }
 }
 
-uint8_t blendChannel(uint8_t s, uint8_t d, uint8_t a)
+/// Runs op(destination line, source pixel index of its first pixel, width) over the part's
+/// lines in a locked frame buffer, for loops that work on whole lines.
+template <typename LineOp> void forEachLine(uint16_t* frameBuffer, const BlitArea& area, LineOp op)
 {
-    return LCD::div255(static_cast<uint16_t>(s * a + d * (255 - a)));
+    uint16_t* dstLine = frameBuffer + area.part.x + static_cast<int32>(area.part.y) * HAL::FRAME_BUFFER_WIDTH;
+    int32 srcLine = area.offset;
+    for (int16 y = 0; y < area.part.height; y++)
+    {
+        op(dstLine, srcLine, static_cast<uint32_t>(area.part.width));
+        dstLine += HAL::FRAME_BUFFER_WIDTH;
+        srcLine += area.source.width;
+    }
 }
 
-uint8_t shiftRed(uint16_t c)
-{
-    return static_cast<uint8_t>((c >> 8) & 0xF8);
-}
-uint8_t shiftGreen(uint16_t c)
-{
-    return static_cast<uint8_t>((c >> 3) & 0xFC);
-}
-uint8_t shiftBlue(uint16_t c)
-{
-    return static_cast<uint8_t>((c << 3) & 0xF8);
-}
-
-/// Blends 8-bit source components onto a shift-widened destination pixel.
-uint16_t blendOntoShifted(uint8_t r, uint8_t g, uint8_t b, uint16_t d, uint8_t a)
-{
-    return LCD16bpp::getNativeColorFromRGB(blendChannel(r, shiftRed(d), a), blendChannel(g, shiftGreen(d), a),
-                                           blendChannel(b, shiftBlue(d), a));
-}
-
-/// Blends an RGB565 source pixel, shift-widened like the destination.
-uint16_t blend565(uint16_t s, uint16_t d, uint8_t a)
-{
-    return blendOntoShifted(shiftRed(s), shiftGreen(s), shiftBlue(s), d, a);
-}
-
-/// Blends 8-bit source components onto a destination pixel widened by replication.
-uint16_t blendOntoReplicated(uint8_t r, uint8_t g, uint8_t b, uint16_t d, uint8_t a)
-{
-    return LCD16bpp::getNativeColorFromRGB(blendChannel(r, Color::getRedFromRGB565(d), a),
-                                           blendChannel(g, Color::getGreenFromRGB565(d), a),
-                                           blendChannel(b, Color::getBlueFromRGB565(d), a));
-}
+using pixel::blend565;
+using pixel::blendChannel;
+using pixel::blendOntoReplicated;
+using pixel::paletteEntries;
+using pixel::readUint16;
+using pixel::readUint32;
 
 /// One 0xAARRGGBB pixel at global alpha: own alpha 0 leaves the pixel, both opaque writes it,
 /// anything else blends with their product.
@@ -130,9 +113,7 @@ void writeARGB8888(uint16_t& d, uint32_t p, uint8_t alpha)
         d = LCD16bpp::getNativeColor(p);
         return;
     }
-    const uint8_t a = LCD::div255(static_cast<uint16_t>(sa * alpha));
-    d = blendOntoReplicated(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
-                            static_cast<uint8_t>(p), d, a);
+    d = blendOntoReplicated(p, d, LCD::div255(static_cast<uint16_t>(sa * alpha)));
 }
 
 /// One blue-green-red byte triple at global alpha (no alpha of its own).
@@ -140,30 +121,10 @@ void writeRGB888(uint16_t& d, const uint8_t* bgr, uint8_t alpha)
 {
     if (alpha == 255)
     {
-        d = LCD16bpp::getNativeColorFromRGB(bgr[2], bgr[1], bgr[0]);
+        d = pixel::fromRGB(bgr[2], bgr[1], bgr[0]);
         return;
     }
-    d = blendOntoReplicated(bgr[2], bgr[1], bgr[0], d, alpha);
-}
-
-/// Palette entries start behind the 4-byte palette header (format, compression, count).
-const uint8_t* paletteEntries(const uint8_t* clutData)
-{
-    return clutData + 4;
-}
-
-uint32_t readUint32(const uint8_t* p)
-{
-    uint32_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
-}
-
-uint16_t readUint16(const uint8_t* p)
-{
-    uint16_t v;
-    std::memcpy(&v, p, sizeof(v));
-    return v;
+    d = blendOntoReplicated(pixel::readBGR(bgr), d, alpha);
 }
 
 /// The bands of part around solid (solid lies inside part), in the order top, left, right,
@@ -417,8 +378,9 @@ void LCD16bpp::blitCopyARGB8888(const uint32_t* sourceData, const Rect& source, 
     uint16_t* const frameBuffer = hal->lockFrameBuffer();
     if (alpha > 0)
     {
-        forEachPixel(frameBuffer, area,
-                     [sourceData, alpha](uint16_t& d, int32 i) { writeARGB8888(d, sourceData[i], alpha); });
+        forEachLine(frameBuffer, area,
+                    [sourceData, alpha](uint16_t* d, int32 i, uint32_t width)
+                    { pixel::blendLineARGB8888(d, sourceData + i, width, alpha); });
     }
     hal->unlockFrameBuffer();
 }
@@ -433,8 +395,14 @@ void LCD16bpp::blitCopyARGB8888Solid(const uint32_t* sourceData, const Rect& sou
     const BlitArea area = setUpBlit(source, blitRect);
     HAL* const hal = HAL::getInstance();
     uint16_t* const frameBuffer = hal->lockFrameBuffer();
-    forEachPixel(frameBuffer, area,
-                 [sourceData](uint16_t& d, int32 i) { d = getNativeColor(sourceData[i]); });
+    forEachLine(frameBuffer, area,
+                [sourceData](uint16_t* d, int32 i, uint32_t width)
+                {
+                    for (uint32_t x = 0; x < width; x++)
+                    {
+                        d[x] = pixel::fromColor(sourceData[i + x]);
+                    }
+                });
     hal->unlockFrameBuffer();
 }
 
@@ -703,7 +671,7 @@ void LCD16bpp::fillBuffer(uint8_t* const destination, uint16_t pixelStride, cons
     uint16_t* p =
         reinterpret_cast<uint16_t*>(destination) + rect.x + static_cast<int32>(rect.y) * pixelStride;
     const int16 height = rect.height;
-    int16 width = rect.width;
+    const int16 width = rect.width;
 
     if (alpha < 255)
     {
@@ -752,55 +720,24 @@ void LCD16bpp::fillBuffer(uint8_t* const destination, uint16_t pixelStride, cons
     }
 
     const uint16_t native = getNativeColor(color);
-    if (pixelStride & 1)
+    // With an even line length every line starts with the first line's alignment, so one look
+    // at the first 32-bit word (behind a leading odd pixel) stands for all lines: a pixel buffer
+    // on an odd address never reaches a word boundary.
+    const bool leadingPixel = (reinterpret_cast<uintptr_t>(p) & 3) != 0;
+    if ((pixelStride & 1) == 0 && width - (leadingPixel ? 1 : 0) >= 2)
     {
-        // Lines alternate in alignment: plain 16-bit stores.
-        for (int16 y = 0; y < height; y++, p += pixelStride)
-        {
-            for (int16 x = 0; x < width; x++)
-            {
-                p[x] = native;
-            }
-        }
+        const uint32_t* const wbuf32 = reinterpret_cast<const uint32_t*>(p + (leadingPixel ? 1 : 0));
+        HMI_ASSERT((reinterpret_cast<uintptr_t>(wbuf32) & 3) == 0);
+    }
+    if (width == pixelStride)
+    {
+        // Whole lines lie one after another: one run.
+        pixel::fill565(p, static_cast<uint32_t>(width) * static_cast<uint32_t>(height), native);
         return;
     }
-
-    // Even stride: every line starts with the first line's alignment. Peel a leading column to
-    // reach a 4-byte boundary and a trailing column to make the width even, then store two
-    // pixels per 32-bit word.
-    const auto fillColumn = [native, height, pixelStride](uint16_t* q)
-    {
-        for (int16 y = 0; y < height; y++, q += pixelStride)
-        {
-            *q = native;
-        }
-    };
-    if (reinterpret_cast<uintptr_t>(p) & 3)
-    {
-        fillColumn(p);
-        p++;
-        width--;
-    }
-    if (width & 1)
-    {
-        width--;
-        fillColumn(p + width);
-    }
-    if (width == 0)
-    {
-        return;
-    }
-    const uint32_t native2 = native * 0x10001u;
-    const int16 words = static_cast<int16>(width / 2);
     for (int16 y = 0; y < height; y++, p += pixelStride)
     {
-        uint32_t* const wbuf32 = reinterpret_cast<uint32_t*>(p);
-        HMI_ASSERT((reinterpret_cast<uintptr_t>(wbuf32) & 3) == 0);
-        for (int16 w = 0; w < words; w++)
-        {
-            // A 32-bit store; memcpy keeps it free of aliasing assumptions about the buffer.
-            std::memcpy(wbuf32 + w, &native2, sizeof(native2));
-        }
+        pixel::fill565(p, static_cast<uint32_t>(width), native);
     }
 }
 

@@ -1,0 +1,242 @@
+#ifndef HMI_LCD_PIXEL_HPP
+#define HMI_LCD_PIXEL_HPP
+
+// RGB565 and RGB888 pixel arithmetic shared by the display driver, the texture mappers, the line
+// painters and the canvas: packing, the two ways of widening an RGB565 pixel to 8-bit channels,
+// the per-channel blend, palette reads and wide fills.
+//
+// An RGB565 pixel holds red in bits 15-11, green in 10-5 and blue in 4-0. Widening it to 8-bit
+// channels is done in two ways, and the results differ in the low bits, so every blitter names
+// the one it uses:
+//  - shift widening leaves the low bits 0: r = (d >> 8) & 0xF8, g = (d >> 3) & 0xFC,
+//    b = (d << 3) & 0xF8;
+//  - replicating widening repeats the top bits below them (0x1F becomes 0xFF).
+// One channel is blended as div255(s * a + d * (255 - a)); the channels are packed back by
+// truncation. Both widenings are exact at the ends: a = 0 leaves the pixel and a = 255 yields
+// the source.
+
+#include <cstring>
+#include <hmi/hal/Types.hpp>
+
+namespace hmi
+{
+namespace pixel
+{
+/// Division by 255 without a divide, exact for x at most 255 * 255 (div255(255 * v) == v).
+inline uint8_t div255(uint16_t x)
+{
+    return static_cast<uint8_t>(((x + 1) + (x >> 8)) >> 8);
+}
+
+/// div255 of two channels at once, in bits 0-7 and 16-23 (each at most 255 * 255).
+inline uint32_t div255rb(uint32_t x)
+{
+    return ((x + ((x >> 8) & 0x00FF00FF) + 0x00010001) >> 8) & 0x00FF00FF;
+}
+
+/// 8-bit red, green and blue truncated to RGB565.
+inline uint16_t fromRGB(uint32_t r, uint32_t g, uint32_t b)
+{
+    return static_cast<uint16_t>(((r << 8) & 0xF800) | ((g << 3) & 0x07E0) | ((b >> 3) & 0x001F));
+}
+
+/// A 0x..RRGGBB value (colortype, an ARGB8888 pixel) truncated to RGB565; the top byte is ignored.
+inline uint16_t fromColor(uint32_t c)
+{
+    return static_cast<uint16_t>(((c >> 8) & 0xF800) | ((c >> 5) & 0x07E0) | ((c >> 3) & 0x001F));
+}
+
+// Shift widening.
+inline uint8_t shiftRed(uint16_t c)
+{
+    return static_cast<uint8_t>((c >> 8) & 0xF8);
+}
+inline uint8_t shiftGreen(uint16_t c)
+{
+    return static_cast<uint8_t>((c >> 3) & 0xFC);
+}
+inline uint8_t shiftBlue(uint16_t c)
+{
+    return static_cast<uint8_t>((c << 3) & 0xF8);
+}
+
+// Replicating widening.
+inline uint8_t replicatedRed(uint16_t c)
+{
+    const uint8_t r = static_cast<uint8_t>((c >> 8) & 0xF8);
+    return static_cast<uint8_t>(r | (r >> 5));
+}
+inline uint8_t replicatedGreen(uint16_t c)
+{
+    const uint8_t g = static_cast<uint8_t>((c >> 3) & 0xFC);
+    return static_cast<uint8_t>(g | (g >> 6));
+}
+inline uint8_t replicatedBlue(uint16_t c)
+{
+    const uint8_t b = static_cast<uint8_t>((c << 3) & 0xFF);
+    return static_cast<uint8_t>(b | (b >> 5));
+}
+
+/// One 8-bit channel: div255(s * a + d * (255 - a)).
+inline uint8_t blendChannel(uint32_t s, uint32_t d, uint32_t a)
+{
+    return div255(static_cast<uint16_t>(s * a + d * (255 - a)));
+}
+
+// Blending all three channels at once. The channels sit in three 16-bit lanes of a 64-bit word
+// (red in bits 32-39, green in 16-23, blue in 0-7), each with room for a sum of two products
+// of 8-bit values (at most 255 * 255), so one multiply scales all three and no lane carries
+// into the next. The results equal blendChannel on each channel.
+
+/// 0x..RRGGBB spread into lanes.
+inline uint64_t lanesOf(uint32_t rgb)
+{
+    return (rgb & 0xFF) | (static_cast<uint64_t>(rgb & 0xFF00) << 8) | (static_cast<uint64_t>(rgb & 0xFF0000) << 16);
+}
+
+/// An RGB565 pixel widened by shifting, in lanes.
+inline uint64_t shiftedLanesOf(uint16_t c)
+{
+    return ((c & 0x001Fu) << 3) | (static_cast<uint64_t>(c & 0x07E0u) << 13) | (static_cast<uint64_t>(c & 0xF800u) << 24);
+}
+
+/// An RGB565 pixel widened by replication, in lanes: the top bits of each channel repeated
+/// below them (five-bit red and blue by 5, six-bit green by 6).
+inline uint64_t replicatedLanesOf(uint16_t c)
+{
+    const uint64_t w = shiftedLanesOf(c);
+    return w | ((w >> 5) & 0x0000000700000007ull) | ((w >> 6) & 0x0000000000030000ull);
+}
+
+/// div255(s * a + d * (255 - a)) in every lane, packed to RGB565.
+inline uint16_t blendLanes(uint64_t s, uint64_t d, uint32_t a)
+{
+    const uint64_t x = s * a + d * (255 - a);
+    const uint64_t q = ((x + ((x >> 8) & 0x000000FF00FF00FFull) + 0x0000000100010001ull) >> 8);
+    return static_cast<uint16_t>(((q >> 24) & 0xF800) | ((q >> 13) & 0x07E0) | ((q >> 3) & 0x001F));
+}
+
+/// Blends 8-bit source channels onto the shift-widened destination d.
+inline uint16_t blendOntoShifted(uint8_t r, uint8_t g, uint8_t b, uint16_t d, uint8_t a)
+{
+    return blendLanes(lanesOf((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b),
+                      shiftedLanesOf(d), a);
+}
+
+/// Blends an RGB565 source, shift-widened like the destination.
+inline uint16_t blend565(uint16_t s, uint16_t d, uint8_t a)
+{
+    return blendLanes(shiftedLanesOf(s), shiftedLanesOf(d), a);
+}
+
+/// Blends the 0x..RRGGBB source rgb (the top byte is ignored) onto the destination d widened
+/// by replication.
+inline uint16_t blendOntoReplicated(uint32_t rgb, uint16_t d, uint8_t a)
+{
+    return blendLanes(lanesOf(rgb), replicatedLanesOf(d), a);
+}
+
+/// The same with the source as three 8-bit channels.
+inline uint16_t blendOntoReplicated(uint8_t r, uint8_t g, uint8_t b, uint16_t d, uint8_t a)
+{
+    return blendOntoReplicated((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b, d, a);
+}
+
+// Palettes: a 4-byte header (format, compression, entry count) and then the entries, read
+// byte-wise because palette data carries no alignment.
+
+inline const uint8_t* paletteEntries(const uint8_t* clut)
+{
+    return clut + 4;
+}
+
+/// A little-endian 16-bit value at any address.
+inline uint16_t readUint16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+/// A little-endian 32-bit value at any address.
+inline uint32_t readUint32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
+           (static_cast<uint32_t>(p[3]) << 24);
+}
+
+/// A blue, green, red byte triple as 0x00RRGGBB.
+inline uint32_t readBGR(const uint8_t* p)
+{
+    return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
+}
+
+/// Stores value into count pixels, 64 bytes per step and a short tail. Any alignment of p.
+inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
+{
+    // Eight pixels in one vector register (a GCC and Clang extension); memcpy stores it at any
+    // alignment.
+    typedef uint16_t Pixels8 __attribute__((vector_size(16)));
+    const Pixels8 v = {value, value, value, value, value, value, value, value};
+    uint16_t* const end = p + count;
+    for (; end - p >= 32; p += 32)
+    {
+        std::memcpy(p, &v, sizeof(v));
+        std::memcpy(p + 8, &v, sizeof(v));
+        std::memcpy(p + 16, &v, sizeof(v));
+        std::memcpy(p + 24, &v, sizeof(v));
+    }
+    for (; end - p >= 8; p += 8)
+    {
+        std::memcpy(p, &v, sizeof(v));
+    }
+    for (; p != end; p++)
+    {
+        *p = value;
+    }
+}
+
+/// The alpha bytes of four 0xAARRGGBB pixels ORed together, in bits 24-31 and 56-63 of the result.
+inline uint64_t alphaBitsOf4(const uint32_t* p)
+{
+    uint64_t pair[2];
+    std::memcpy(pair, p, sizeof(pair));
+    return (pair[0] | pair[1]) & 0xFF000000FF000000ull;
+}
+
+/// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way:
+/// transparent runs are skipped four pixels per test, opaque runs at global alpha 255 are
+/// stored converted, and only the rest blends with a = div255(own alpha * alpha).
+inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+{
+    const uint32_t* const end = src + count;
+    while (src != end)
+    {
+        while (end - src >= 4 && alphaBitsOf4(src) == 0)
+        {
+            src += 4;
+            dst += 4;
+        }
+        if (alpha == 255)
+        {
+            for (; src != end && (*src >> 24) == 0xFF; src++, dst++)
+            {
+                *dst = fromColor(*src);
+            }
+        }
+        if (src == end)
+        {
+            break;
+        }
+        const uint32_t sa = *src >> 24;
+        if (sa != 0)
+        {
+            const uint32_t a = alpha == 255 ? sa : div255(static_cast<uint16_t>(sa * alpha));
+            *dst = blendOntoReplicated(*src, *dst, static_cast<uint8_t>(a));
+        }
+        src++;
+        dst++;
+    }
+}
+} // namespace pixel
+} // namespace hmi
+
+#endif
