@@ -1,0 +1,277 @@
+// The text area measures its text the way LCD::drawString lays it out: lines one font height
+// plus the line spacing apart, each line either up to the next line feed or, with a wide-text
+// action, as long as the line scanner of the driver makes it, placed by the alignment. All
+// of it happens in text coordinates, the widget's own area turned by the rotation; only the
+// finished rectangle is turned back.
+
+#include <hmi/TextProvider.hpp>
+#include <hmi/hal/HAL.hpp>
+#include <hmi/lcd/LCD.hpp>
+#include <hmi/widgets/TextArea.hpp>
+
+#include <cstdarg>
+
+namespace hmi
+{
+namespace
+{
+const UnicodeChar LINE_FEED = 0x000A;
+/// Character budget of a line that ends only at a line feed or the end of the text.
+const int WHOLE_LINE = 0x7FFF;
+/// No text is measured beyond this many lines, whatever its line spacing.
+const int MAX_LINES = 0x7FFF;
+
+uint16_t clampToUnsigned16(int v)
+{
+    return static_cast<uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
+}
+
+bool isTurned(TextRotation rotation)
+{
+    return rotation == TEXT_ROTATE_90 || rotation == TEXT_ROTATE_270;
+}
+
+/// A provider over format and its wildcard texts with the font's substitutions, as the
+/// driver sets one up for drawing.
+void initializeProvider(TextProvider& provider, const Font& font, const UnicodeChar* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    provider.initialize(format, args, font.getGSUBTable(), font.getContextualFormsTable());
+    va_end(args);
+}
+} // namespace
+
+TextArea::TextArea()
+    : Widget(), typedText(TYPED_TEXT_INVALID), wildcard1(0), wildcard2(0), color(0), linespace(0), alpha(255),
+      indentation(0), rotation(TEXT_ROTATE_0), wideTextAction(WIDE_TEXT_NONE)
+{
+}
+
+void TextArea::draw(const Rect& invalidatedArea) const
+{
+    if (!typedText.hasValidId())
+    {
+        return;
+    }
+    const LCD::StringVisuals visuals(typedText.getFont(), color, alpha, typedText.getAlignment(), linespace,
+                                     rotation, typedText.getTextDirection(), indentation, wideTextAction);
+    HAL::lcd().drawString(getAbsoluteRect(), invalidatedArea, visuals, typedText.getText(), wildcard1,
+                          wildcard2);
+}
+
+Rect TextArea::getSolidRect() const
+{
+    return Rect();
+}
+
+void TextArea::invalidateContent() const
+{
+    if (alpha == 0 || !isVisible())
+    {
+        return;
+    }
+    Rect text = getTextRect();
+    if (!text.isEmpty())
+    {
+        invalidateRect(text);
+    }
+}
+
+int16_t TextArea::lineLength() const
+{
+    return isTurned(rotation) ? getHeight() : getWidth();
+}
+
+int16_t TextArea::textExtent() const
+{
+    return isTurned(rotation) ? getWidth() : getHeight();
+}
+
+void TextArea::setTextSize(int16_t along, int16_t across)
+{
+    if (isTurned(rotation))
+    {
+        setWidthHeight(across, along);
+    }
+    else
+    {
+        setWidthHeight(along, across);
+    }
+}
+
+uint16_t TextArea::heightOfLines(uint16_t lines) const
+{
+    if (lines == 0)
+    {
+        return 0;
+    }
+    const Font* font = typedText.getFont();
+    return clampToUnsigned16(font->getMinimumTextHeight() + (lines - 1) * (font->getHeight() + linespace));
+}
+
+uint16_t TextArea::getTextWidth() const
+{
+    if (!typedText.hasValidId())
+    {
+        return 0;
+    }
+    return typedText.getFont()->getStringWidth(typedText.getTextDirection(), typedText.getText(), wildcard1,
+                                               wildcard2);
+}
+
+uint16_t TextArea::getTextHeight() const
+{
+    if (!typedText.hasValidId())
+    {
+        return 0;
+    }
+    const Font* font = typedText.getFont();
+    const UnicodeChar* text = typedText.getText();
+    if (wideTextAction == WIDE_TEXT_NONE)
+    {
+        return heightOfLines(font->getNumberOfLines(text, wildcard1, wildcard2));
+    }
+    TextProvider provider;
+    initializeProvider(provider, *font, text, wildcard1, wildcard2);
+    return heightOfLines(LCD::getNumLines(provider, wideTextAction, typedText.getTextDirection(), font,
+                                          static_cast<int16_t>(lineLength() - indentation)));
+}
+
+Rect TextArea::getTextRect() const
+{
+    if (!typedText.hasValidId())
+    {
+        return Rect();
+    }
+    const Font* font = typedText.getFont();
+    const UnicodeChar* text = typedText.getText();
+    const TextDirection direction = typedText.getTextDirection();
+    const Alignment alignment = typedText.getAlignment();
+    const bool wide = wideTextAction != WIDE_TEXT_NONE;
+
+    const Rect own(0, 0, getWidth(), getHeight());
+    Rect canvas = own;
+    LCD::rotateRect(canvas, own, rotation);
+
+    TextProvider provider;
+    initializeProvider(provider, *font, text, wildcard1, wildcard2);
+    TextProvider scanProvider;
+    initializeProvider(scanProvider, *font, text, wildcard1, wildcard2);
+    LCD::WideTextInternalStruct lines(scanProvider, clampToUnsigned16(canvas.width - indentation),
+                                      clampToUnsigned16(canvas.height), linespace, direction, font,
+                                      wideTextAction);
+
+    const int lineHeight = font->getHeight() + linespace;
+    const int above = font->getPixelsAboveTop();
+    const int left = font->getMaxPixelsLeft();
+    Rect bounds;
+    int top = 0;
+    for (int line = 0; line < MAX_LINES; line++, top += lineHeight)
+    {
+        int lineWidth;
+        bool last;
+        if (wide)
+        {
+            lines.scanStringLengthForLine();
+            lineWidth = lines.getLineWidth();
+            last = lines.getCurrChar() == 0 || lines.ellipsisAtEndOfLine();
+        }
+        else
+        {
+            TextProvider measure = provider;
+            lineWidth = LCD::stringWidth(measure, *font, WHOLE_LINE, direction);
+            UnicodeChar c;
+            do
+            {
+                c = provider.getNextChar();
+            } while (c != 0 && c != LINE_FEED);
+            last = c == 0;
+        }
+        int x = indentation;
+        if (alignment == CENTER)
+        {
+            x = (canvas.width - lineWidth) / 2;
+        }
+        else if (alignment == RIGHT)
+        {
+            x = canvas.width - lineWidth - indentation;
+        }
+        if (lineWidth > 0)
+        {
+            bounds.expandToFit(
+                Rect(static_cast<int16_t>(x - left), static_cast<int16_t>(top - above),
+                     static_cast<int16_t>(lineWidth + left + font->getMaxPixelsRight()),
+                     static_cast<int16_t>(font->getHeight() + above + font->getPixelsBelowBottom())));
+        }
+        // Drawing stops at the first line that starts below the widget.
+        if (last || top + lineHeight - above >= canvas.height || top + lineHeight > 0x7FFF)
+        {
+            break;
+        }
+    }
+
+    const Rect textCanvas(0, 0, canvas.width, canvas.height);
+    LCD::rotateRect(bounds, textCanvas, static_cast<TextRotation>((4 - rotation) % 4));
+    return bounds & own;
+}
+
+void TextArea::resizeToCurrentText()
+{
+    if (!typedText.hasValidId())
+    {
+        return;
+    }
+    const Font* font = typedText.getFont();
+    const int indent = typedText.getAlignment() == CENTER ? 0 : indentation;
+    setTextSize(static_cast<int16_t>(getTextWidth() + indent),
+                static_cast<int16_t>(
+                    heightOfLines(font->getNumberOfLines(typedText.getText(), wildcard1, wildcard2))));
+}
+
+void TextArea::resizeToCurrentTextWithAlignment()
+{
+    if (!typedText.hasValidId())
+    {
+        return;
+    }
+    const int oldAlong = lineLength();
+    const int oldAcross = textExtent();
+    resizeToCurrentText();
+    const int dAlong = oldAlong - lineLength();
+    const int dAcross = oldAcross - textExtent();
+    const Alignment alignment = typedText.getAlignment();
+    // How far the start of the lines moves along them for the aligned edge to stay.
+    const int shift = alignment == CENTER ? dAlong / 2 : alignment == RIGHT ? dAlong : 0;
+    int dx = 0;
+    int dy = 0;
+    switch (rotation)
+    {
+    case TEXT_ROTATE_0: // lines run right from the left edge, the first at the top
+        dx = shift;
+        break;
+    case TEXT_ROTATE_90: // lines run down from the top, the first at the right edge
+        dx = dAcross;
+        dy = shift;
+        break;
+    case TEXT_ROTATE_180: // lines run left from the right edge, the first at the bottom
+        dx = dAlong - shift;
+        dy = dAcross;
+        break;
+    case TEXT_ROTATE_270: // lines run up from the bottom, the first at the left edge
+        dy = dAlong - shift;
+        break;
+    }
+    setXY(static_cast<int16_t>(getX() + dx), static_cast<int16_t>(getY() + dy));
+}
+
+void TextArea::resizeHeightToCurrentText()
+{
+    if (!typedText.hasValidId())
+    {
+        return;
+    }
+    setTextSize(lineLength(), static_cast<int16_t>(getTextHeight()));
+}
+
+} // namespace hmi

@@ -1,0 +1,279 @@
+// Text areas: a picture of wrapping, alignment, spacing, ellipsis, wildcards, opacity and
+// rotation; the rectangle a text change invalidates against the pixels the text really
+// draws; and resizing that keeps the drawn text where it was.
+
+#include "WidgetTexts.hpp"
+#include "WidgetScene.hpp"
+
+#include <hmi/widgets/TextArea.hpp>
+
+#include <string>
+#include <vector>
+
+namespace hmi
+{
+namespace test
+{
+namespace
+{
+class TextAreaTest : public ::testing::Test
+{
+protected:
+    WidgetTexts texts;
+};
+
+/// UTF-16 copy of an 8-bit text, living as long as the object.
+class U16
+{
+public:
+    U16(const char* s)
+    {
+        for (; *s; s++)
+        {
+            chars.push_back(static_cast<unsigned char>(*s));
+        }
+        chars.push_back(0);
+    }
+    operator const UnicodeChar*() const { return chars.data(); }
+
+private:
+    std::vector<UnicodeChar> chars;
+};
+
+/// Bounding box of the pixels of the display that differ from the scene's background.
+Rect inkBounds(const WidgetScene& scene, uint16_t background)
+{
+    Rect ink;
+    for (int y = 0; y < scene.H; y++)
+    {
+        for (int x = 0; x < scene.W; x++)
+        {
+            if (scene.px(x, y) != background)
+            {
+                ink.expandToFit(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1));
+            }
+        }
+    }
+    return ink;
+}
+
+std::vector<uint16_t> pixels(const WidgetScene& scene)
+{
+    return std::vector<uint16_t>(scene.hal.buffer0.begin(), scene.hal.buffer0.end());
+}
+
+const uint16_t BACKGROUND_565 = 0x2188; // WidgetScene::BACKGROUND in RGB565
+
+TEST_F(TextAreaTest, WrappedAlignedSpacedRotatedAndWithWildcards)
+{
+    WidgetScene scene(240, 160);
+    struct Area
+    {
+        Rect rect;
+        WidgetTextId text;
+        WideTextAction action;
+        colortype color;
+        uint8_t alpha;
+        int16_t linespace;
+        uint8_t indentation;
+        TextRotation rotation;
+    };
+    const Area areas[] = {
+        {Rect(4, 4, 112, 64), PANGRAM_LEFT, WIDE_TEXT_WORDWRAP, 0xFFFFFF, 255, 0, 0, TEXT_ROTATE_0},
+        {Rect(124, 4, 112, 64), PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, 0xFFE040, 255, -3, 0, TEXT_ROTATE_0},
+        {Rect(4, 72, 112, 64), PANGRAM_RIGHT, WIDE_TEXT_WORDWRAP, 0x40E0FF, 160, 2, 6, TEXT_ROTATE_0},
+        {Rect(124, 72, 70, 32), PANGRAM_LEFT, WIDE_TEXT_WORDWRAP_ELLIPSIS, 0xFFFFFF, 255, 0, 0,
+         TEXT_ROTATE_0},
+        {Rect(200, 72, 36, 84), TWO_LINES, WIDE_TEXT_NONE, 0xFFFFFF, 255, 0, 0, TEXT_ROTATE_90},
+        {Rect(124, 110, 70, 46), TWO_LINES_RIGHT, WIDE_TEXT_NONE, 0xFF9030, 255, 0, 0, TEXT_ROTATE_180},
+        {Rect(4, 140, 112, 16), COUNT_OF, WIDE_TEXT_NONE, 0x60FF60, 255, 0, 0, TEXT_ROTATE_0},
+    };
+    const U16 count("42");
+    const U16 total("100");
+    Box backs[sizeof(areas) / sizeof(areas[0])];
+    TextArea text[sizeof(areas) / sizeof(areas[0])];
+    for (size_t i = 0; i < sizeof(areas) / sizeof(areas[0]); i++)
+    {
+        const Area& a = areas[i];
+        backs[i].setPosition(a.rect.x, a.rect.y, a.rect.width, a.rect.height);
+        backs[i].setColor(0x304868);
+        text[i].setPosition(a.rect.x, a.rect.y, a.rect.width, a.rect.height);
+        text[i].setTypedText(TypedText(a.text));
+        text[i].setWideTextAction(a.action);
+        text[i].setColor(a.color);
+        text[i].setAlpha(a.alpha);
+        text[i].setLinespacing(a.linespace);
+        text[i].setIndentation(a.indentation);
+        text[i].setRotation(a.rotation);
+        text[i].setWildcard1(count);
+        text[i].setWildcard2(total);
+        scene.add(backs[i]);
+        scene.add(text[i]);
+    }
+    scene.draw();
+    EXPECT_TRUE(scene.matchesGolden("text_areas"));
+}
+
+/// A text area of one typed text in the middle of a display, drawn alone.
+struct LoneText
+{
+    LoneText(WidgetTextId id, const Rect& r, WideTextAction action = WIDE_TEXT_NONE,
+             TextRotation rotation = TEXT_ROTATE_0)
+        : scene(160, 120)
+    {
+        area.setPosition(r.x, r.y, r.width, r.height);
+        area.setTypedText(TypedText(id));
+        area.setColor(0xFFFFFF);
+        area.setWideTextAction(action);
+        area.setRotation(rotation);
+        scene.add(area);
+    }
+
+    /// The display's pixels after drawing everything.
+    std::vector<uint16_t> drawn()
+    {
+        scene.draw();
+        return pixels(scene);
+    }
+
+    /// getTextRect() in display coordinates.
+    Rect textRect() const
+    {
+        Rect r = area.getTextRect();
+        r.x = static_cast<int16_t>(r.x + area.getX());
+        r.y = static_cast<int16_t>(r.y + area.getY());
+        return r;
+    }
+
+    WidgetScene scene;
+    TextArea area;
+};
+
+TEST_F(TextAreaTest, TextRectangleHoldsEveryDrawnPixelAndLittleMore)
+{
+    struct Case
+    {
+        WidgetTextId text;
+        WideTextAction action;
+        TextRotation rotation;
+        Rect rect;
+    };
+    const Case cases[] = {
+        {PANGRAM_LEFT, WIDE_TEXT_NONE, TEXT_ROTATE_0, Rect(10, 10, 140, 40)},
+        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 100, 90)},
+        {PANGRAM_RIGHT, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 130, 90)},
+        {PANGRAM_LEFT, WIDE_TEXT_CHARWRAP_ELLIPSIS, TEXT_ROTATE_0, Rect(10, 10, 80, 30)},
+        {TWO_LINES_CENTER, WIDE_TEXT_NONE, TEXT_ROTATE_90, Rect(20, 5, 60, 110)},
+        {TWO_LINES_RIGHT, WIDE_TEXT_NONE, TEXT_ROTATE_180, Rect(10, 10, 140, 60)},
+        {TWO_LINES, WIDE_TEXT_NONE, TEXT_ROTATE_270, Rect(30, 8, 50, 100)},
+        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_270, Rect(10, 5, 70, 110)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message()
+                     << "text " << c.text << " action " << c.action << " rotation " << c.rotation);
+        LoneText t(c.text, c.rect, c.action, c.rotation);
+        t.drawn();
+        const Rect ink = inkBounds(t.scene, BACKGROUND_565);
+        const Rect text = t.textRect();
+        ASSERT_FALSE(ink.isEmpty());
+        EXPECT_TRUE(text.includes(ink)) << "text " << text << " ink " << ink;
+        // Across the lines the rectangle is whole line heights; along them it may exceed the
+        // ink by the font's overhang of one pixel and the side bearings of the end glyphs.
+        Rect loose = ink;
+        loose.x = static_cast<int16_t>(loose.x - 4);
+        loose.y = static_cast<int16_t>(loose.y - 4);
+        loose.width = static_cast<int16_t>(loose.width + 8);
+        loose.height = static_cast<int16_t>(loose.height + 8);
+        EXPECT_TRUE(loose.includes(text)) << "text " << text << " ink " << ink;
+    }
+}
+
+TEST_F(TextAreaTest, NewWildcardTextInvalidatesWhereTheOldAndTheNewTextAre)
+{
+    WidgetScene scene(240, 60);
+    TextArea counter;
+    counter.setPosition(20, 10, 200, 30);
+    counter.setTypedText(TypedText(WILDCARD_CENTER));
+    const U16 before("7");
+    const U16 after("1234");
+    counter.setWildcard1(before);
+    scene.add(counter);
+
+    counter.invalidateContent();
+    counter.setWildcard1(after);
+    counter.invalidateContent();
+
+    const Font& font = WidgetTexts::font();
+    auto centred = [&font](const UnicodeChar* text)
+    {
+        const int w = font.getStringWidth(text);
+        const int overhang = font.getMaxPixelsLeft();
+        return Rect(static_cast<int16_t>(20 + (200 - w) / 2 - overhang), 10,
+                    static_cast<int16_t>(w + overhang + font.getMaxPixelsRight()),
+                    static_cast<int16_t>(font.getHeight() + font.getPixelsBelowBottom()));
+    };
+    EXPECT_EQ((std::vector<Rect>{centred(before), centred(after)}), scene.takeInvalidated());
+}
+
+TEST_F(TextAreaTest, NothingToInvalidateWithoutTextOrOpacity)
+{
+    WidgetScene scene(100, 40);
+    TextArea none, clear;
+    none.setPosition(0, 0, 100, 20);
+    clear.setPosition(0, 20, 100, 20);
+    clear.setTypedText(TypedText(PANGRAM_LEFT));
+    clear.setAlpha(0);
+    scene.add(none);
+    scene.add(clear);
+    none.invalidateContent();
+    clear.invalidateContent();
+    EXPECT_TRUE(scene.takeInvalidated().empty());
+    EXPECT_EQ(Rect(), none.getTextRect());
+    EXPECT_EQ(0, none.getTextHeight());
+    scene.draw();
+    EXPECT_TRUE(inkBounds(scene, BACKGROUND_565).isEmpty());
+}
+
+TEST_F(TextAreaTest, ResizingWithAlignmentLeavesTheTextWhereItWas)
+{
+    const WidgetTextId texts[] = {TWO_LINES, TWO_LINES_CENTER, TWO_LINES_RIGHT};
+    const TextRotation rotations[] = {TEXT_ROTATE_0, TEXT_ROTATE_90, TEXT_ROTATE_180, TEXT_ROTATE_270};
+    for (WidgetTextId id : texts)
+    {
+        for (TextRotation rotation : rotations)
+        {
+            SCOPED_TRACE(testing::Message() << "text " << id << " rotation " << rotation);
+            const bool turned = rotation == TEXT_ROTATE_90 || rotation == TEXT_ROTATE_270;
+            LoneText t(id, turned ? Rect(30, 7, 65, 105) : Rect(7, 30, 105, 65), WIDE_TEXT_NONE, rotation);
+            const std::vector<uint16_t> before = t.drawn();
+            t.area.resizeToCurrentTextWithAlignment();
+            const std::vector<uint16_t> after = t.drawn();
+            EXPECT_TRUE(before == after);
+
+            const Font& font = WidgetTexts::font();
+            const int along = font.getStringWidth(U16("wide world"));
+            const int across = font.getMinimumTextHeight() + font.getHeight();
+            EXPECT_EQ(turned ? across : along, t.area.getWidth());
+            EXPECT_EQ(turned ? along : across, t.area.getHeight());
+        }
+    }
+}
+
+TEST_F(TextAreaTest, HeightFitsTheWrappedLinesExactly)
+{
+    LoneText t(PANGRAM_LEFT, Rect(10, 10, 90, 100), WIDE_TEXT_WORDWRAP);
+    t.area.setLinespacing(3);
+    const std::vector<uint16_t> tall = t.drawn();
+    const Rect ink = inkBounds(t.scene, BACKGROUND_565);
+    t.area.resizeHeightToCurrentText();
+    EXPECT_EQ(90, t.area.getWidth());
+    EXPECT_TRUE(tall == t.drawn()) << "resizing cut the text";
+    // The last line ends at the new bottom edge: its descenders reach into the last rows.
+    const int lineHeight = WidgetTexts::font().getHeight() + 3;
+    EXPECT_GT(ink.bottom(), 10 + t.area.getHeight() - lineHeight);
+    EXPECT_LE(ink.bottom(), 10 + t.area.getHeight());
+}
+} // namespace
+} // namespace test
+} // namespace hmi

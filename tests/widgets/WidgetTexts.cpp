@@ -1,0 +1,90 @@
+#include "WidgetTexts.hpp"
+
+#include <hmi/Texts.hpp>
+
+#include <cstring>
+#include <string>
+
+namespace hmi
+{
+namespace test
+{
+namespace
+{
+struct TextSpec
+{
+    const char* text; // '|' stands for the wildcard marker
+    Alignment alignment;
+};
+
+const TextSpec specs[NUMBER_OF_WIDGET_TEXTS] = {
+    {"|", LEFT},
+    {"|", CENTER},
+    {"|", RIGHT},
+    {"Pack my box with five dozen liquor jugs.", LEFT},
+    {"Pack my box with five dozen liquor jugs.", CENTER},
+    {"Pack my box with five dozen liquor jugs.", RIGHT},
+    {"Count: | of |", CENTER},
+    {"Hello\nwide world", LEFT},
+    {"Hello\nwide world", CENTER},
+    {"Hello\nwide world", RIGHT},
+};
+
+const Font* const fonts[] = {&getFont_widgets_sans_12()};
+const Texts texts;
+} // namespace
+
+WidgetTexts::WidgetTexts()
+{
+    // Header, the texts (UTF-16, each ended by 0), the index of each text's first character,
+    // then the typed-text records.
+    std::vector<UnicodeChar> chars;
+    std::vector<uint32_t> indices;
+    std::vector<TypedText::TypedTextData> records;
+    for (const TextSpec& s : specs)
+    {
+        indices.push_back(static_cast<uint32_t>(chars.size()));
+        for (const char* p = s.text; *p; p++)
+        {
+            chars.push_back(*p == '|' ? 2 : static_cast<UnicodeChar>(*p));
+        }
+        chars.push_back(0);
+        TypedText::TypedTextData r = {};
+        r.fontIdx = 0;
+        r.alignment = s.alignment;
+        r.direction = TEXT_DIRECTION_LTR;
+        records.push_back(r);
+    }
+    if (chars.size() % 2)
+    {
+        chars.push_back(0);
+    }
+    const uint32_t textsAt = sizeof(TranslationHeader);
+    const uint32_t indicesAt = textsAt + static_cast<uint32_t>(chars.size() * sizeof(UnicodeChar));
+    const uint32_t recordsAt = indicesAt + static_cast<uint32_t>(indices.size() * sizeof(uint32_t));
+    const uint32_t size =
+        recordsAt + static_cast<uint32_t>(records.size() * sizeof(TypedText::TypedTextData));
+    blob.assign((size + 3) / 4, 0);
+    uint8_t* b = reinterpret_cast<uint8_t*>(blob.data());
+    const TranslationHeader header = {textsAt, indicesAt, recordsAt};
+    std::memcpy(b, &header, sizeof(header));
+    std::memcpy(b + textsAt, chars.data(), chars.size() * sizeof(UnicodeChar));
+    std::memcpy(b + indicesAt, indices.data(), indices.size() * sizeof(uint32_t));
+    std::memcpy(b + recordsAt, records.data(), records.size() * sizeof(TypedText::TypedTextData));
+
+    Texts::setTranslation(0, blob.data());
+    Texts::setLanguage(0);
+    TypedText::registerTexts(&texts);
+    TypedText::registerTypedTextDatabase(reinterpret_cast<const TypedText::TypedTextData*>(b + recordsAt),
+                                         fonts, NUMBER_OF_WIDGET_TEXTS);
+}
+
+WidgetTexts::~WidgetTexts()
+{
+    Texts::setTranslation(0, 0);
+    Texts::setLanguage(0);
+    TypedText::registerTypedTextDatabase(0, 0, 0);
+    TypedText::registerTexts(0);
+}
+} // namespace test
+} // namespace hmi
