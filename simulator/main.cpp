@@ -25,6 +25,9 @@ int main(int, char**)
 
     hmi::HAL& hal = hmi::hmi_generic_init<hmi::HALSDL2>(dma, lcd, tc, SIM_WIDTH, SIM_HEIGHT, 0, 0, 0);
 
+    // The touch panel reads the simulator HAL's input, which exists only now.
+    tc.setInput(&static_cast<hmi::HALSDL2&>(hal).getInput());
+
     setupSimulator(argc, argv, hal);
 
     hmi::HAL::getInstance()->taskEntry();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include <SDL_image.h>
+#include <hmi/transforms/DisplayTransformation.hpp>
 #include <sys/stat.h>
 
 #include "SimulatorFixture.hpp"
@@ -18,9 +19,6 @@ namespace test
 {
 namespace
 {
-using sdl2sim::HALSDL2__FRAME_BUFFER_HEIGHT;
-using sdl2sim::HALSDL2__FRAME_BUFFER_WIDTH;
-
 struct Bgr
 {
     uint8 b, g, r;
@@ -52,20 +50,15 @@ Bgr grey(uint8 v)
 class HALSDL2ConversionTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { resetSimulatorState(); }
+    void SetUp() override { resetProcessState(); }
     void TearDown() override
     {
-        resetSimulatorState();
+        resetProcessState();
         HAL::DISPLAY_WIDTH = 240;
         HAL::DISPLAY_HEIGHT = 320;
-        HALSDL2__FRAME_BUFFER_WIDTH = 240;
-        HALSDL2__FRAME_BUFFER_HEIGHT = 320;
     }
-    void frameBufferSize(uint16 w, uint16 h)
-    {
-        HALSDL2__FRAME_BUFFER_WIDTH = w;
-        HALSDL2__FRAME_BUFFER_HEIGHT = h;
-    }
+    void frameBufferSize(uint16 w, uint16 h) { presentation.setFrameBufferSize(w, h); }
+    SimulatorPresentation presentation;
 };
 
 TEST_F(HALSDL2ConversionTest, EveryFrameBufferFormatBecomesBlueGreenRed)
@@ -127,9 +120,9 @@ TEST_F(HALSDL2ConversionTest, EveryFrameBufferFormatBecomesBlueGreenRed)
         frameBufferSize(c.w, c.h);
         std::vector<uint16> buffer((c.bytes.size() + 1) / 2 + 1, 0);
         memcpy(buffer.data(), c.bytes.data(), c.bytes.size());
-        const uint8* out = HALSDL2::scaleTo24bpp(buffer.data(), c.format);
+        const uint8* out = presentation.toFrameBuffer24(buffer.data(), c.format);
         EXPECT_EQ(c.expected, image(out, c.expected.size())) << c.name;
-        EXPECT_EQ(sdl2sim::tft_framebuffer24, out);
+        EXPECT_EQ(presentation.getFrameBuffer24(), out);
     }
 }
 
@@ -137,18 +130,18 @@ TEST_F(HALSDL2ConversionTest, RGB888IsBorrowedAndAGrowingFrameBufferGetsALargerI
 {
     frameBufferSize(2, 1);
     uint16 small[4] = {0xFFFF, 0xFFFF, 0, 0};
-    HALSDL2::scaleTo24bpp(small, Bitmap::RGB565);
-    EXPECT_TRUE(sdl2sim::tft_framebuffer24_allocated);
+    presentation.toFrameBuffer24(small, Bitmap::RGB565);
+    EXPECT_TRUE(presentation.isFrameBuffer24Allocated());
 
     uint16 rgb888[3] = {0x0201, 0x0403, 0x0605};
-    EXPECT_EQ(reinterpret_cast<uint8*>(rgb888), HALSDL2::scaleTo24bpp(rgb888, Bitmap::RGB888));
-    EXPECT_FALSE(sdl2sim::tft_framebuffer24_allocated);
+    EXPECT_EQ(reinterpret_cast<uint8*>(rgb888), presentation.toFrameBuffer24(rgb888, Bitmap::RGB888));
+    EXPECT_FALSE(presentation.isFrameBuffer24Allocated());
 
     // A conversion after the frame buffer grew must not write past the old image.
-    HALSDL2::scaleTo24bpp(small, Bitmap::RGB565);
+    presentation.toFrameBuffer24(small, Bitmap::RGB565);
     frameBufferSize(64, 64);
     std::vector<uint16> big(64 * 64, 0xF800);
-    const uint8* out = HALSDL2::scaleTo24bpp(big.data(), Bitmap::RGB565);
+    const uint8* out = presentation.toFrameBuffer24(big.data(), Bitmap::RGB565);
     EXPECT_EQ((Bgr{0, 0, 0xFF}), image(out + 3 * (64 * 64 - 1), 1)[0]);
 }
 
@@ -161,7 +154,8 @@ TEST_F(HALSDL2ConversionTest, FormatsWithoutAFrameBufferLayoutAreRefused)
                                             Bitmap::COMPRESSED_RGB565};
     for (Bitmap::BitmapFormat format : refused)
     {
-        EXPECT_DEATH(HALSDL2::scaleTo24bpp(buffer, format), "0 && \"unsupported screen depth\"") << format;
+        EXPECT_DEATH(presentation.toFrameBuffer24(buffer, format), "0 && \"unsupported screen depth\"")
+            << format;
     }
 }
 
@@ -183,7 +177,7 @@ TEST_F(HALSDL2ConversionTest, Rotate90ShowsTheFrameBufferAQuarterTurned)
             p[2] = static_cast<uint8>(y >> 8);
         }
     }
-    const uint8* shown = HALSDL2::doRotate(fb.data());
+    const uint8* shown = presentation.toDisplay24(fb.data());
     ASSERT_NE(fb.data(), shown);
     auto sourceOf = [&](int dx, int dy)
     {
@@ -206,19 +200,55 @@ TEST_F(HALSDL2ConversionTest, Rotate0CropsAWiderFrameBufferAndOtherwiseCopiesNot
     {
         fb[i] = static_cast<uint8>(i);
     }
-    const uint8* shown = HALSDL2::doRotate(fb);
+    const uint8* shown = presentation.toDisplay24(fb);
     const uint8 expected[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 12, 13, 14, 15, 16, 17, 18, 19, 20};
     EXPECT_EQ(0, memcmp(expected, shown, sizeof(expected)));
 
     HAL::DISPLAY_WIDTH = 4;
-    EXPECT_EQ(fb, HALSDL2::doRotate(fb));
+    EXPECT_EQ(fb, presentation.toDisplay24(fb));
+}
+
+TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItsRowsAndMatchesAFullConversion)
+{
+    for (DisplayRotation rotation : {rotate0, rotate90})
+    {
+        HAL::DISPLAY_ROTATION = rotation;
+        HAL::DISPLAY_WIDTH = rotation == rotate90 ? 320 : 240;
+        HAL::DISPLAY_HEIGHT = rotation == rotate90 ? 240 : 320;
+        SimulatorPresentation shown;
+        shown.allocateFrameBuffers(240, 320, 240 * 320);
+        uint16* fb = shown.getShownBuffer();
+        for (int i = 0; i < 240 * 320; i++)
+        {
+            fb[i] = static_cast<uint16>(i * 37);
+        }
+        const Rect all(0, 0, HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
+        shown.toDisplay24(shown.toFrameBuffer24(fb, Bitmap::RGB565, &all), &all);
+
+        // A frame changes frame-buffer rows 100..109; a pixel in row 0 changes unflushed.
+        for (int i = 100 * 240; i < 110 * 240; i++)
+        {
+            fb[i] = 0xF800;
+        }
+        fb[5] = 0x07E0;
+        Rect changed(0, 100, 240, 10);
+        DisplayTransformation::transformFrameBufferToDisplay(changed);
+        const uint8* partial =
+            shown.toDisplay24(shown.toFrameBuffer24(fb, Bitmap::RGB565, &changed), &changed);
+
+        SimulatorPresentation full;
+        full.setFrameBufferSize(240, 320);
+        fb[5] = static_cast<uint16>(5 * 37); // as it was when last presented
+        const uint8* expected = full.toDisplay24(full.toFrameBuffer24(fb, Bitmap::RGB565));
+        EXPECT_EQ(0, memcmp(expected, partial, 240 * 320 * 3)) << "rotation " << rotation;
+    }
 }
 
 /// Records what each presentation copies instead of drawing it.
 class RecordingHAL : public OpenHALSDL2
 {
 public:
-    RecordingHAL(DMA_Interface& dma, LCD& display, TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    RecordingHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
     virtual void renderLCD_FrameBufferToMemory(const Rect& rect, uint8*) { presented.push_back(rect); }
     std::vector<Rect> presented;
 };
@@ -230,21 +260,33 @@ TEST_F(HALSDL2ConversionTest, PresentationCopiesTheUnionOfTheFlushedAreasOnce)
     SDL2TouchController tc;
     RecordingHAL hal(dma, lcd, tc);
     hal.setFrameBufferSize(240, 320);
-    EXPECT_EQ(sdl2sim::single_buf, hal.getTFTFrameBuffer());
+    uint16* first = hal.presentation.getFirstBuffer();
+    uint16* second = hal.presentation.getSecondBuffer();
+    EXPECT_EQ(first, hal.getTFTFrameBuffer());
     EXPECT_NE(nullptr, hal.getAnimationStorage());
 
     hal.flushFrameBuffer(Rect(0, 0, 10, 10));
     hal.flushFrameBuffer(Rect(100, 100, 10, 10));
     EXPECT_TRUE(hal.isClientDirty());
-    hal.setTFTFrameBuffer(sdl2sim::double_buf);
-    EXPECT_EQ(sdl2sim::double_buf, hal.getTFTFrameBuffer());
-    hal.setTFTFrameBuffer(sdl2sim::single_buf);
-    ASSERT_EQ(2u, hal.presented.size());
+    hal.setTFTFrameBuffer(second);
+    EXPECT_EQ(second, hal.getTFTFrameBuffer());
+    EXPECT_TRUE(hal.presented.empty()) << "the swap only hands the frame over";
+    // Drawing of the next frame has begun before the swapped one is presented.
+    hal.flushFrameBuffer(Rect(200, 0, 5, 5));
+    hal.presentFrame();
+    hal.presentFrame();
+    ASSERT_EQ(1u, hal.presented.size()) << "one presentation per swap";
     EXPECT_EQ(Rect(0, 0, 110, 110), hal.presented[0]);
-    EXPECT_TRUE(hal.presented[1].isEmpty()) << "the dirty area is emptied by a presentation";
+
+    hal.show(first);
+    ASSERT_EQ(2u, hal.presented.size());
+    EXPECT_EQ(Rect(200, 0, 5, 5), hal.presented[1]) << "the next frame shows only its own areas";
+    hal.show(second);
+    EXPECT_EQ(2u, hal.presented.size()) << "a frame that changed nothing is not presented";
 
     hal.flushFrameBuffer();
-    hal.setTFTFrameBuffer(sdl2sim::double_buf);
+    hal.show(first);
+    ASSERT_EQ(3u, hal.presented.size());
     EXPECT_EQ(Rect(0, 0, 240, 320), hal.presented[2]);
 }
 
@@ -257,14 +299,14 @@ protected:
     void SetUp() override
     {
         ensureOffscreenSDL();
-        resetSimulatorState();
+        resetProcessState();
         static char arg0[] = "/nonexistent/folder/app";
         static char* args[] = {arg0, 0};
         HALSDL2::setWindowTitle("MyApplication");
         ASSERT_TRUE(hal.sdl_init(1, args));
     }
 
-    void TearDown() override { resetSimulatorState(); }
+    void TearDown() override { resetProcessState(); }
 
     /// Fills the client frame buffer with an RGB565 colour and shows it.
     void showFrame(uint16 color, Rect area = Rect(0, 0, 240, 320))
@@ -278,7 +320,7 @@ protected:
             }
         }
         hal.flushFrameBuffer(area);
-        hal.setTFTFrameBuffer(fb);
+        hal.show(fb);
     }
 
     /// The window pixel at (x, y) as 0xRRGGBB.
@@ -286,11 +328,11 @@ protected:
     {
         SDL_Rect r = {x, y, 1, 1};
         uint32 pixel = 0;
-        SDL_RenderReadPixels(sdl2sim::simulatorRenderer, &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+        SDL_RenderReadPixels(hal.renderer(), &r, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
         return pixel & 0xFFFFFF;
     }
 
-    void windowSize(int& w, int& h) { SDL_GetWindowSize(sdl2sim::simulatorWindow, &w, &h); }
+    void windowSize(int& w, int& h) { SDL_GetWindowSize(hal.sdlWindow(), &w, &h); }
 
     NoDMA dma;
     LCD16bpp lcd;
@@ -319,18 +361,18 @@ TEST_F(HALSDL2WindowTest, ProgramPathFromTheProcessArgumentsIsTheExecutablesFold
     int argc = 0;
     char** argv = HALSDL2::getArgv(&argc);
     ASSERT_GE(argc, 1);
-    sdl_initialized = false;
-    ASSERT_TRUE(hal.sdl_init(argc, argv));
+    OpenHALSDL2 other(dma, lcd, tc);
+    ASSERT_TRUE(other.sdl_init(argc, argv));
     const std::string arg0 = argv[0];
-    EXPECT_EQ(arg0.substr(0, arg0.rfind('/') + 1), hal.getProgramPath());
+    EXPECT_EQ(arg0.substr(0, arg0.rfind('/') + 1), other.getProgramPath());
 }
 
 TEST_F(HALSDL2WindowTest, WindowStaysCompleteWhenOnlyTheDirtyAreaIsUpdated)
 {
     showFrame(0x001F); // blue everywhere
     // A renderer that does not keep its back buffer: whatever was drawn is gone.
-    SDL_SetRenderDrawColor(sdl2sim::simulatorRenderer, 255, 0, 255, 255);
-    SDL_RenderClear(sdl2sim::simulatorRenderer);
+    SDL_SetRenderDrawColor(hal.renderer(), 255, 0, 255, 255);
+    SDL_RenderClear(hal.renderer());
     showFrame(0xF800, Rect(0, 0, 2, 2)); // only a 2 x 2 corner changes
     EXPECT_EQ(0xFF0000u, windowPixel(1, 1));
     EXPECT_EQ(0x0000FFu, windowPixel(100, 100));
@@ -340,8 +382,8 @@ TEST_F(HALSDL2WindowTest, WindowStaysCompleteWhenOnlyTheDirtyAreaIsUpdated)
 TEST_F(HALSDL2WindowTest, ExposedWindowIsRedrawnFromTheShownFrameBuffer)
 {
     showFrame(0x07E0);
-    SDL_SetRenderDrawColor(sdl2sim::simulatorRenderer, 255, 0, 255, 255);
-    SDL_RenderClear(sdl2sim::simulatorRenderer);
+    SDL_SetRenderDrawColor(hal.renderer(), 255, 0, 255, 255);
+    SDL_RenderClear(hal.renderer());
     SDL_Event e;
     SDL_zero(e);
     e.type = SDL_WINDOWEVENT;
@@ -360,27 +402,27 @@ TEST_F(HALSDL2WindowTest, FlashingLeavesTheFlushedAreaLitUntilTheFrameIsShown)
     EXPECT_EQ(lit, windowPixel(9, 9));
     EXPECT_EQ(0u, windowPixel(10, 10));
     EXPECT_EQ(0u, windowPixel(200, 300));
-    hal.setTFTFrameBuffer(hal.getClientFrameBuffer());
+    hal.show(hal.getClientFrameBuffer());
     EXPECT_EQ(0u, windowPixel(5, 5));
 }
 
 TEST_F(HALSDL2WindowTest, TitleShowsMousePositionColourAndModes)
 {
     showFrame(0xFFFF);
-    const char* title = SDL_GetWindowTitle(sdl2sim::simulatorWindow);
+    const char* title = SDL_GetWindowTitle(hal.sdlWindow());
     EXPECT_STREQ("MyApplication", title);
     hal.handleEvent(keyRelease(SDLK_F1));
     hal.handleEvent(keyRelease(SDLK_F2));
     hal.handleEvent(mouseMotion(120, 160, 0));
-    EXPECT_STREQ("MyApplication @120,160=FF.FF.FF (flash)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+    EXPECT_STREQ("MyApplication @120,160=FF.FF.FF (flash)", SDL_GetWindowTitle(hal.sdlWindow()));
     hal.handleEvent(mouseMotion(400, 160, 0));
-    EXPECT_STREQ("MyApplication @400,160 (flash)", SDL_GetWindowTitle(sdl2sim::simulatorWindow))
+    EXPECT_STREQ("MyApplication @400,160 (flash)", SDL_GetWindowTitle(hal.sdlWindow()))
         << "no colour outside the display";
     hal.handleEvent(keyRelease(SDLK_F2));
     hal.handleEvent(keyRelease(SDLK_F9));
-    EXPECT_STREQ("MyApplication @400,160 (step)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+    EXPECT_STREQ("MyApplication @400,160 (step)", SDL_GetWindowTitle(hal.sdlWindow()));
     hal.handleEvent(keyRelease(SDLK_F1));
-    EXPECT_STREQ("MyApplication (step)", SDL_GetWindowTitle(sdl2sim::simulatorWindow));
+    EXPECT_STREQ("MyApplication (step)", SDL_GetWindowTitle(hal.sdlWindow()));
 }
 
 TEST_F(HALSDL2WindowTest, DefaultTitleNamesTheFramework)
@@ -397,11 +439,11 @@ TEST_F(HALSDL2WindowTest, RecreatedWindowKeepsItsPlaceBelowTheTopMargin)
     } cases[] = {{100, 10, 100, 50}, {-20, 200, 0, 200}, {30, 60, 30, 60}};
     for (const auto& c : cases)
     {
-        SDL_SetWindowPosition(sdl2sim::simulatorWindow, c.x, c.y);
+        SDL_SetWindowPosition(hal.sdlWindow(), c.x, c.y);
         hal.recreateWindow(false);
         int x = 0;
         int y = 0;
-        SDL_GetWindowPosition(sdl2sim::simulatorWindow, &x, &y);
+        SDL_GetWindowPosition(hal.sdlWindow(), &x, &y);
         EXPECT_EQ(c.expectedX, x) << c.x << "," << c.y;
         EXPECT_EQ(c.expectedY, y) << c.x << "," << c.y;
     }
@@ -410,12 +452,12 @@ TEST_F(HALSDL2WindowTest, RecreatedWindowKeepsItsPlaceBelowTheTopMargin)
 TEST_F(HALSDL2WindowTest, F4WithoutSkinTogglesTheBorderAndKeepsTheContent)
 {
     showFrame(0x001F);
-    EXPECT_FALSE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(SDL_GetWindowFlags(hal.sdlWindow()) & SDL_WINDOW_BORDERLESS);
     hal.handleEvent(keyRelease(SDLK_F4));
-    EXPECT_TRUE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+    EXPECT_TRUE(SDL_GetWindowFlags(hal.sdlWindow()) & SDL_WINDOW_BORDERLESS);
     EXPECT_EQ(0x0000FFu, windowPixel(120, 160));
     hal.handleEvent(keyRelease(SDLK_F4));
-    EXPECT_FALSE(SDL_GetWindowFlags(sdl2sim::simulatorWindow) & SDL_WINDOW_BORDERLESS);
+    EXPECT_FALSE(SDL_GetWindowFlags(hal.sdlWindow()) & SDL_WINDOW_BORDERLESS);
 }
 
 /// A skin image: red frame of w x h with a hole of alpha holeAlpha for the display at (ox, oy).
@@ -554,7 +596,7 @@ TEST_F(HALSDL2SkinTest, MissingSkinIsReportedAndLeavesThePlainWindow)
 TEST(HALSDL2SkinDeathTest, LoadingASkinBeforeInitialisationIsAProgrammingError)
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
-    resetSimulatorState();
+    resetProcessState();
     NoDMA dma;
     LCD16bpp lcd;
     SDL2TouchController tc;
@@ -610,7 +652,7 @@ public:
 TEST(HALSDL2PartialTest, TransferThreadCopiesFinishedBlocksIntoTheShownBuffer)
 {
     ensureOffscreenSDL();
-    resetSimulatorState();
+    resetProcessState();
     NoDMA dma;
     LCD16bpp lcd;
     SDL2TouchController tc;
@@ -627,7 +669,7 @@ TEST(HALSDL2PartialTest, TransferThreadCopiesFinishedBlocksIntoTheShownBuffer)
     allocator.add(Rect(236, 318, 8, 8), 0x07E0); // reaches past the frame buffer
     hal.flushFrameBuffer(Rect(2, 3, 4, 2));
     EXPECT_EQ(1, allocator.marked);
-    EXPECT_TRUE(sdl2sim::dirty.isEmpty()) << "blocks are not collected as dirty";
+    EXPECT_TRUE(hal.presentation.getDirty().isEmpty()) << "blocks are not collected as dirty";
     FrameBufferAllocatorSignalBlockDrawn();
     FrameBufferAllocatorSignalBlockDrawn(); // a second signal must not count twice
     hal.setTFTFrameBuffer(hal.getClientFrameBuffer());
@@ -639,15 +681,14 @@ TEST(HALSDL2PartialTest, TransferThreadCopiesFinishedBlocksIntoTheShownBuffer)
     EXPECT_EQ(0, shown[4 * 240 + 6]);
     EXPECT_EQ(0, shown[5 * 240 + 2]);
     EXPECT_EQ(0x07E0, shown[319 * 240 + 239]);
-    EXPECT_LE(SDL_SemValue(sdl2sim::sem_transfer_ready), 1u);
-    resetSimulatorState();
+    resetProcessState();
 }
 
 TEST(HALSDL2PartialDeathTest, PartialStrategyNeedsAnAllocator)
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     ensureOffscreenSDL();
-    resetSimulatorState();
+    resetProcessState();
     NoDMA dma;
     LCD16bpp lcd;
     SDL2TouchController tc;
@@ -664,7 +705,7 @@ TEST(HALSDL2PartialDeathTest, TransferThreadRefusesFrameBuffersOtherThan16Or24Bi
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     ensureOffscreenSDL();
-    resetSimulatorState();
+    resetProcessState();
     NoDMA dma;
     FormatLCD lcd;
     SDL2TouchController tc;

@@ -18,7 +18,7 @@ namespace
 class KeyHAL : public OpenHALSDL2
 {
 public:
-    KeyHAL(DMA_Interface& dma, LCD& display, TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    KeyHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
     virtual void saveNextScreenshots(int n) { actions += "next" + std::to_string(n) + " "; }
     virtual void saveScreenshot(char*, char*) { actions += "shot "; }
     virtual void copyScreenshotToClipboard() { actions += "clip "; }
@@ -32,21 +32,21 @@ protected:
     void SetUp() override
     {
         ensureOffscreenSDL();
-        resetSimulatorState();
+        resetProcessState();
     }
     void TearDown() override
     {
-        resetSimulatorState();
+        resetProcessState();
         HAL::DISPLAY_WIDTH = 240;
         HAL::DISPLAY_HEIGHT = 320;
     }
 
-    std::vector<bool> drain()
+    static std::vector<bool> drain(SimulatorInput& input)
     {
         std::vector<bool> states;
-        while (hal._numTouches > 0)
+        while (input.getQueuedTouches() > 0)
         {
-            states.push_back(hal.popTouch());
+            states.push_back(input.popTouch());
         }
         return states;
     }
@@ -71,12 +71,12 @@ TEST_F(HALSDL2InputTest, TouchQueueKeepsAtMostFourAlternatingStates)
     };
     for (const auto& c : cases)
     {
-        resetSimulatorState();
+        SimulatorInput input;
         for (bool down : c.pushed)
         {
-            hal.pushTouch(down);
+            input.pushTouch(down);
         }
-        EXPECT_EQ(c.queued, drain());
+        EXPECT_EQ(c.queued, drain(input));
     }
 }
 
@@ -110,7 +110,7 @@ TEST_F(HALSDL2InputTest, OtherButtonsAndMotionWithoutTheLeftButtonAreNoTouch)
     hal.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_MIDDLE, 5, 5));
     hal.handleEvent(mouseMotion(50, 60, 0));
     hal.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_MIDDLE, 50, 60));
-    EXPECT_TRUE(drain().empty());
+    EXPECT_TRUE(drain(hal.input).empty());
 }
 
 TEST_F(HALSDL2InputTest, RotatedTouchLandsOnThePixelUnderTheMouse)
@@ -121,8 +121,7 @@ TEST_F(HALSDL2InputTest, RotatedTouchLandsOnThePixelUnderTheMouse)
     const int points[][2] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {100, 50}};
     for (const auto& p : points)
     {
-        hal._x = p[0];
-        hal._y = p[1];
+        hal.input.setTouchPosition(p[0], p[1]);
         int32 x = 0;
         int32 y = 0;
         hal.doSampleTouch(x, y);
@@ -146,7 +145,7 @@ TEST_F(HALSDL2InputTest, OnlySingleByteTextBecomesAKey)
     } cases[] = {{"a", 97}, {"\xC3\xA9", 0}, {"ab", 0}, {"", 0}};
     for (const auto& c : cases)
     {
-        hal.keyPressed = 0;
+        hal.input.pressKey(0);
         SDL_Event e;
         SDL_zero(e);
         e.type = SDL_TEXTINPUT;
@@ -192,7 +191,7 @@ TEST_F(HALSDL2InputTest, CtrlF3TwiceQueuesOneHundredFrames)
     OpenHALSDL2 plain(dma, lcd, tc);
     plain.handleEvent(keyRelease(SDLK_F3, KMOD_LCTRL));
     plain.handleEvent(keyRelease(SDLK_F3, KMOD_LCTRL));
-    EXPECT_EQ(100, sdl2sim::screenshotcount);
+    EXPECT_EQ(100, plain.screenshotcount);
 }
 
 TEST_F(HALSDL2InputTest, ProgramPathIsTheFolderOfTheFirstArgument)

@@ -13,7 +13,7 @@ namespace
 class PacedHAL : public OpenHALSDL2
 {
 public:
-    PacedHAL(DMA_Interface& dma, LCD& display, TouchController& tc)
+    PacedHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc)
         : OpenHALSDL2(dma, display, tc), lastCount(0)
     {
     }
@@ -54,11 +54,11 @@ protected:
     void SetUp() override
     {
         ensureOffscreenSDL();
-        resetSimulatorState();
+        resetProcessState();
         hal.setVsyncInterval(16.6667f);
     }
 
-    void TearDown() override { resetSimulatorState(); }
+    void TearDown() override { resetProcessState(); }
 
     void run(FakeClock& clock)
     {
@@ -83,7 +83,6 @@ TEST_F(HALSDL2LoopTest, VerticalSyncsFollowTheWallClockWithFractionalIntervals)
     } cases[] = {{16, 0}, {17, 1}, {1000, 59}, {1001, 60}, {2001, 120}};
     for (const auto& c : cases)
     {
-        resetSimulatorState();
         PacedHAL fresh(dma, lcd, tc);
         fresh.setVsyncInterval(16.6667f);
         FakeClock clock(c.ms);
@@ -143,7 +142,6 @@ TEST_F(HALSDL2LoopTest, SingleSteppingRunsExactlyTheAllowedFramesAndDropsPausedT
     } cases[] = {{0, 0}, {1, 1}, {3, 3}};
     for (const auto& c : cases)
     {
-        resetSimulatorState();
         PacedHAL fresh(dma, lcd, tc);
         fresh.setVsyncInterval(16.6667f);
         HALSDL2::setSingleStepping(true);
@@ -194,12 +192,14 @@ TEST_F(HALSDL2LoopTest, QuitEscapeAndWindowCloseEndTheLoop)
     const SDL_Event events[] = {quit, close, keyRelease(SDLK_ESCAPE)};
     for (const SDL_Event& e : events)
     {
-        resetSimulatorState();
+        resetProcessState();
+        PacedHAL fresh(dma, lcd, tc);
         SDL_Event copy = e;
         SDL_PushEvent(&copy);
         FakeClock clock(100000);
-        run(clock);
-        EXPECT_TRUE(hal.syncsPerTick.empty()) << "event type " << e.type;
+        fresh.setClock(&clock);
+        fresh.taskEntry();
+        EXPECT_TRUE(fresh.syncsPerTick.empty()) << "event type " << e.type;
         EXPECT_TRUE(clock.delays.empty());
     }
 }

@@ -52,7 +52,7 @@ protected:
     void SetUp() override
     {
         ensureOffscreenSDL();
-        resetSimulatorState();
+        resetProcessState();
         char cwd[1024];
         ASSERT_NE(nullptr, getcwd(cwd, sizeof(cwd)));
         previousFolder = cwd;
@@ -71,7 +71,7 @@ protected:
         }
         fb[240 * 320 - 1] = 0x07E0;
         hal.flushFrameBuffer();
-        hal.setTFTFrameBuffer(fb);
+        hal.show(fb);
         savedPath = getenv("PATH") ? getenv("PATH") : "";
     }
 
@@ -79,7 +79,7 @@ protected:
     {
         setenv("PATH", savedPath.c_str(), 1);
         ASSERT_EQ(0, chdir(previousFolder.c_str()));
-        resetSimulatorState();
+        resetProcessState();
     }
 
     /// Puts a stand-in for xclip on the PATH that runs the given shell commands.
@@ -176,7 +176,7 @@ TEST_F(HALSDL2ToolsTest, MainLoopSavesOneScreenshotPerFrameWhileQueued)
     hal.setClock(&clock);
     hal.taskEntry();
     hal.setClock(0);
-    EXPECT_EQ(0, sdl2sim::screenshotcount);
+    EXPECT_EQ(0, hal.screenshotcount);
     const int files = system("test $(ls screenshots | wc -l) -eq 2");
     EXPECT_EQ(0, files);
 }

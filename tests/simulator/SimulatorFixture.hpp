@@ -2,8 +2,8 @@
 #define TESTS_SIMULATOR_SIMULATORFIXTURE_HPP
 
 // Shared pieces of the simulator tests: a HALSDL2 that exposes its protected members, a fake
-// clock for the main loop, a display driver whose frame-buffer format can be chosen, and a
-// reset of the simulator's process-wide state so every test starts from the same place.
+// clock for the main loop and a display driver whose frame-buffer format can be chosen. Each
+// HAL carries its own window, presentation and input, so a fresh HAL is a fresh simulator.
 // Tests that open a window use SDL's offscreen video driver.
 
 #include <SDL.h>
@@ -19,8 +19,6 @@
 #include <platform/driver/touch/SDL2TouchController.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorClock.hpp>
-
-#include "../../framework/source/platform/hal/simulator/sdl2/HALSDL2State.hpp"
 
 namespace hmi
 {
@@ -58,19 +56,17 @@ public:
     uint16_t stride;
 };
 
-/// HALSDL2 with its protected members reachable from tests.
+/// HALSDL2 with its protected members reachable from tests; its touch controller reads its input.
 class OpenHALSDL2 : public HALSDL2
 {
 public:
-    OpenHALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width = 240,
+    OpenHALSDL2(DMA_Interface& dma, LCD& display, SDL2TouchController& tc, uint16 width = 240,
                 uint16 height = 320)
         : HALSDL2(dma, display, tc, width, height)
     {
+        tc.setInput(&input);
     }
-    using HALSDL2::_lastTouch;
-    using HALSDL2::_numTouches;
-    using HALSDL2::_x;
-    using HALSDL2::_y;
+    using HALSDL2::alive;
     using HALSDL2::alphaChannelCheck;
     using HALSDL2::composeWindow;
     using HALSDL2::currentSkin;
@@ -78,44 +74,46 @@ public:
     using HALSDL2::debugInfoEnabled;
     using HALSDL2::flashInvalidatedRect;
     using HALSDL2::handleEvent;
+    using HALSDL2::input;
     using HALSDL2::isSkinActive;
-    using HALSDL2::isWindowBeingDragged;
     using HALSDL2::isWindowBorderless;
-    using HALSDL2::keyPressed;
     using HALSDL2::landscapeSkin;
     using HALSDL2::msPassed;
     using HALSDL2::popTouch;
     using HALSDL2::portraitSkin;
+    using HALSDL2::presentation;
     using HALSDL2::pushTouch;
     using HALSDL2::recreateWindow;
     using HALSDL2::redrawWholeDisplay;
+    using HALSDL2::screenshotcount;
     using HALSDL2::setProgramPath;
     using HALSDL2::singleSteppingSteps;
     using HALSDL2::updateCurrentSkin;
+    using HALSDL2::window;
 
     void setStrategy(FrameRefreshStrategy s) { refreshStrategy = s; }
+
+    /// Hands the finished frame fb over and presents it, as a frame step does.
+    void show(uint16* fb)
+    {
+        setTFTFrameBuffer(fb);
+        presentFrame();
+    }
+
+    SDL_Renderer* renderer() const { return window.getRenderer(); }
+    SDL_Window* sdlWindow() const { return window.getSDLWindow(); }
 
     /// Counts frames instead of running the application (there is none in these tests).
     virtual void tick() { ticks++; }
     int ticks = 0;
 };
 
-/// Puts the simulator's process-wide state back to its start values (SDL stays initialised).
-inline void resetSimulatorState()
+/// What is still process-wide in the framework: the display's rotation, queued SDL events and
+/// the application's window title.
+inline void resetProcessState()
 {
-    sdl2sim::isAlive = true;
-    sdl2sim::screenshotcount = 0;
-    sdl2sim::dirty = Rect();
-    sdl_initialized = false;
-    OpenHALSDL2::debugInfoEnabled = false;
-    OpenHALSDL2::flashInvalidatedRect = false;
-    OpenHALSDL2::keyPressed = 0;
-    OpenHALSDL2::_numTouches = 0;
-    OpenHALSDL2::_lastTouch = false;
-    OpenHALSDL2::customTitle = 0;
-    OpenHALSDL2::isWindowBeingDragged = false;
-    HALSDL2::setSingleStepping(false);
     HAL::DISPLAY_ROTATION = rotate0;
+    OpenHALSDL2::customTitle = 0;
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 

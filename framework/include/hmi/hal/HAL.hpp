@@ -313,6 +313,7 @@ protected:
     int32 lastX;
     int32 lastY;
     uint8 touchSampleRate;
+    uint8 touchTickCount; ///< frames since touch was last sampled
     uint8 mcuLoadPct;
     uint8 vSyncCnt;
     uint8 vSyncForFrame;

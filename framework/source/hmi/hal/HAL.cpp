@@ -65,8 +65,8 @@ HAL::HAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 
       nativeDisplayOrientation(width < height ? ORIENTATION_PORTRAIT : ORIENTATION_LANDSCAPE),
       taskDelayFunc(nullptr), frameBuffer0(nullptr), frameBuffer1(nullptr), frameBuffer2(nullptr),
       refreshStrategy(REFRESH_STRATEGY_DEFAULT), fingerSize(1), lockDMAToPorch(false), auxiliaryLCD(nullptr),
-      useAuxiliaryLCD(false), listener(nullptr), lastX(0), lastY(0), touchSampleRate(1), mcuLoadPct(0),
-      vSyncCnt(0), vSyncForFrame(1), vSyncCompensationEnabled(false), clientDirty(false),
+      useAuxiliaryLCD(false), listener(nullptr), lastX(0), lastY(0), touchSampleRate(1), touchTickCount(0),
+      mcuLoadPct(0), vSyncCnt(0), vSyncForFrame(1), vSyncCompensationEnabled(false), clientDirty(false),
       swapRequested(false), lastTouched(false), updateMCULoad(false), ccBegin(0),
       requestedOrientation(ORIENTATION_LANDSCAPE), displayOrientationChangeRequested(false),
       useDMAAcceleration(true), lastRenderMethod(HARDWARE), inFrontPorch(false), numberOfBlocks(4),
@@ -145,8 +145,6 @@ void HAL::endFrame()
 
 void HAL::tick()
 {
-    static uint8 touchTickCnt = 0;
-
     if (beginFrame())
     {
         vSyncForFrame = vSyncCnt;
@@ -175,10 +173,10 @@ void HAL::tick()
             vSyncForFrame--;
         } while (vSyncCompensationEnabled && vSyncForFrame != 0);
 
-        touchTickCnt++;
-        if (touchTickCnt >= touchSampleRate)
+        touchTickCount++;
+        if (touchTickCount >= touchSampleRate)
         {
-            touchTickCnt = 0;
+            touchTickCount = 0;
             int32 x = 0;
             int32 y = 0;
             if (touchController.sampleTouch(x, y))

@@ -6,13 +6,27 @@
 
 namespace hmi
 {
-/** The simulator's touch panel: the left mouse button, as queued by the simulator HAL. */
+class SimulatorInput;
+
+/**
+ * The simulator's touch panel: the left mouse button, as the simulator HAL's input queues it.
+ * The HAL exists only after its touch controller, so the input is handed over afterwards
+ * (setInput); until then nothing is touched.
+ */
 class SDL2TouchController : public TouchController
 {
 public:
+    SDL2TouchController() : input(0) {}
+    explicit SDL2TouchController(SimulatorInput& in) : input(&in) {}
+
     virtual void init() override {}
-    /** Forwards to HALSDL2::doSampleTouch of the HAL instance. */
+    /** The next touch sample of the input, in frame-buffer coordinates. */
     virtual bool sampleTouch(int32& x, int32& y) override;
+
+    void setInput(SimulatorInput* in) { input = in; }
+
+private:
+    SimulatorInput* input;
 };
 } // namespace hmi
 

@@ -8,10 +8,15 @@
 #include <hmi/Utils.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorPresentation.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
 
 // SDL types are only named through pointers here, so users of this header need no SDL include path.
 struct SDL_Surface;
 union SDL_Event;
+struct SDL_Thread;
 
 namespace hmi
 {
@@ -24,9 +29,13 @@ class SimulatorClock;
  * into keys, and offers the developer keys (screenshots, single-stepping, flashing of
  * flushed areas, skins, restart of the start screen).
  *
- * Everything runs on the thread that calls sdl_init() and taskEntry(); the static input
- * members are written by the event handlers and read by the framework's sampling on that
- * same thread.
+ * It is made of three parts it owns: the window (SimulatorWindow), the presentation of the
+ * frame buffers in it (SimulatorPresentation) and the user's input (SimulatorInput). The
+ * class-wide operations the interface names (single-stepping, stopping, the title) act on the
+ * simulator HAL constructed last, getActive().
+ *
+ * Everything runs on the thread that calls sdl_init() and taskEntry(); the input is written by
+ * the event handlers and read by the framework's sampling on that same thread.
  */
 class HALSDL2 : public HAL
 {
@@ -59,6 +68,7 @@ public:
     virtual void disableInterrupts() override {}
     virtual void enableLCDControllerInterrupt() override {}
     virtual bool sampleKey(uint8& key) override;
+    /** Makes adr the shown buffer; the frame step presents it (presentFrame). */
     virtual void setTFTFrameBuffer(uint16* adr) override;
     virtual void performDisplayOrientationChange() override;
 
@@ -97,7 +107,7 @@ public:
     void loadSkin(DisplayOrientation orientation, int x, int y);
 
     static void setSingleStepping(bool enabled);
-    static bool isSingleStepping() { return singleSteppingEnabled; }
+    static bool isSingleStepping();
     static void singleStep(uint16 steps = 1);
 
     /** The main loop ends at its next pass. */
@@ -129,8 +139,8 @@ public:
     /** Writes programPath followed by filename into buffer (at most bufferSize bytes) and returns buffer. */
     char* localFileName(char* buffer, size_t bufferSize, const char* filename) const;
 
-    /** Touch sample in display coordinates from the touch queue; used by SDL2TouchController. */
-    bool doSampleTouch(int32& x, int32& y) const;
+    /** Touch sample in frame-buffer coordinates from the touch queue. */
+    bool doSampleTouch(int32& x, int32& y);
 
     int getCurrentSkinX() const;
     int getCurrentSkinY() const;
@@ -146,13 +156,49 @@ public:
     /** Directory of the executable as taken from the first argument, with its trailing separator. */
     const char* getProgramPath() const { return programPath; }
 
+    /** The simulator HAL constructed last (and not yet destroyed), or null. */
+    static HALSDL2* getActive() { return active; }
+
+    SimulatorInput& getInput() { return input; }
+    SimulatorPresentation& getPresentation() { return presentation; }
+    SimulatorWindow& getWindow() { return window; }
+
+    /**
+     * Runs without a window: sdl_init then opens no video device and the frames are run by
+     * runFrames on simulated time. Set before sdl_init.
+     */
+    void setHeadless(bool enabled) { headless = enabled; }
+    bool isHeadless() const { return headless; }
+    /**
+     * Runs count frame steps as the main loop does, on simulated time: each is one vertical
+     * sync followed by the frame step. Window events are neither waited for nor handled.
+     * Stops early when the application is stopped.
+     */
+    void runFrames(uint32 count);
+    /**
+     * One frame step: the hook's beforeFrame, the back porch (buffer swap and one HAL::tick,
+     * timed), the front porch, the presentation of the swapped frame, the queued screenshot,
+     * and the hook's afterFrame.
+     */
+    void frameStep();
+    /** Shows the frame the last buffer swap handed over, when there is one not yet shown. */
+    void presentFrame();
+    /** The complete display image (unzoomed, display orientation, blue-green-red), or null. */
+    const uint8* getDisplayImage();
+    /** Figures of the last frame step. */
+    const SimulatorFrameStats& getLastFrameStats() const { return lastStats; }
+    /** Receives every frame step (null for none); the caller keeps it alive. */
+    void setFrameHook(SimulatorFrameHook* hook) { frameHook = hook; }
+    /** Whether the main loop still runs. */
+    bool isRunning() const { return alive; }
+
 protected:
     /** Takes the directory part of the executable path arg into programPath. */
     void setProgramPath(const char* arg);
 
     void recreateWindow(bool updateContent = true);
-    void pushTouch(bool down) const;
-    bool popTouch() const;
+    void pushTouch(bool down) { input.pushTouch(down); }
+    bool popTouch() { return input.popTouch(); }
     static void updateTitle();
     void alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasSemiTransparency);
     void updateCurrentSkin();
@@ -165,14 +211,21 @@ protected:
     /** Moves the window by the global mouse travel since the right-button drag began. */
     void moveDraggedWindow();
     bool isSkinShown() const;
-    /**
-     * Draws the whole window from the display texture and the skin, without presenting it.
-     * Every presentation composes the complete window, so renderers that do not keep the
-     * back buffer between presents still show a whole picture.
-     */
+    /** Draws the whole window from the display texture and the skin, without presenting it. */
     void composeWindow();
-    /** Gives the window the 32 x 32 icon. */
-    static void setWindowIcon();
+    /** Builds and sets this HAL's window title. */
+    void refreshTitle();
+    /** Tells the input where the display lies in the window. */
+    void placeInput();
+    /** Releases the window, the buffers and the transfer thread; SDL's subsystems are handed back. */
+    void shutdown();
+    /** At process exit: shuts the active simulator down and SDL with it. */
+    static void cleanupAtExit();
+    void startTransferThread();
+    /** Ends the transfer thread and waits for it. */
+    void stopTransferThread();
+    /** Body of the transfer thread of the partial frame-buffer strategy; hal is the HALSDL2. */
+    static int transferThreadMain(void* hal);
 
     float msBetweenTicks;    ///< vertical-sync interval in milliseconds
     float msPassed;          ///< milliseconds accumulated since the last vertical sync
@@ -187,26 +240,34 @@ protected:
     FILE* printFile;         ///< optional copy of all console output
     SimulatorClock* clock;   ///< wall clock of the main loop
 
-    static bool debugInfoEnabled;     ///< title shows mouse position and colour
-    static uint16 icon[1024];         ///< 32 x 32 RGB565 window icon
-    static const char* customTitle;   ///< window title set by the application, or null
-    static bool flashInvalidatedRect; ///< flushed areas flash before they are shown
-    static int32 _xMouse;             ///< last mouse position, window coordinates
-    static int32 _yMouse;
-    static int32 _x; ///< last touch position, window coordinates
-    static int32 _y;
-    static bool isWindowBeingDragged; ///< right button is moving the window
-    static int initialWindowX;        ///< window and global mouse position when the drag began
-    static int initialWindowY;
-    static int initialMouseX;
-    static int initialMouseY;
-    static bool _lastTouch;            ///< last touch state handed out
-    static bool _touches[5];           ///< queue of touch states, alternating
-    static int _numTouches;            ///< entries in the queue
-    static uint8 keyPressed;           ///< pending key, 0 for none
-    static bool singleSteppingEnabled; ///< frames only run when steps are allowed
-    static uint16 singleSteppingSteps; ///< frames still allowed while single-stepping
+    SimulatorWindow window;
+    SimulatorPresentation presentation;
+    SimulatorInput input;
+
+    bool sdl_initialized;       ///< sdl_init succeeded and nothing has been shut down since
+    bool headless;              ///< no window: frames run on simulated time
+    bool alive;                 ///< the main loop runs while this is true
+    bool debugInfoEnabled;      ///< title shows mouse position and colour
+    bool flashInvalidatedRect;  ///< flushed areas flash before they are shown
+    bool singleSteppingEnabled; ///< frames only run when steps are allowed
+    uint16 singleSteppingSteps; ///< frames still allowed while single-stepping
+    int screenshotcount;        ///< frames still to be saved as screenshots
+    bool presentPending;        ///< a swapped frame waits to be shown
+    Rect presentArea;           ///< the area of the swapped frame to show
+    SDL_Thread* transferThread; ///< copies finished blocks (partial frame-buffer strategy), or null
+    bool stopTransfer;          ///< tells the transfer thread to end
+    SimulatorFrameHook* frameHook;
+    SimulatorFrameStats frameStats; ///< figures of the frame step under way
+    SimulatorFrameStats lastStats;  ///< figures of the last finished frame step
+    uint32 framesRun;
+
+    static uint16 icon[1024];       ///< 32 x 32 RGB565 window icon
+    static const char* customTitle; ///< window title set by the application, or null
+    static HALSDL2* active;         ///< the simulator HAL constructed last
 };
+
+/// Present in the framework as a plain global: a simulator HAL has initialised SDL and not shut down.
+extern bool sdl_initialized;
 
 } // namespace hmi
 

@@ -9,10 +9,10 @@
 // loop sleeps for the rest of the interval, at least 1 ms, so an idle simulator does not spin.
 // While single-stepping is paused the elapsed intervals are dropped.
 //
-// Touch: mouse events arrive faster than the framework samples, so the left button's states
-// go through a short queue of alternating states; a click whose press and release both fall
-// between two samples still reaches the application as one press followed by one release.
+// The frame step itself is one function (frameStep), so the wall-clock loop here and a run on
+// simulated time (runFrames) go through the same swap, tick, presentation and screenshot.
 
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -33,28 +33,14 @@
 #include <platform/hal/simulator/sdl2/SimulatorClock.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 
-#include "HALSDL2State.hpp"
 #include "platform/TerminalConsole.hpp"
 
 namespace hmi
 {
 bool sdl_initialized = false;
 
-namespace sdl2sim
-{
-bool isAlive = true;
-SDL_Window* simulatorWindow = 0;
-SDL_Renderer* simulatorRenderer = 0;
-SDL_threadID mainThreadHandle = 0;
-} // namespace sdl2sim
-
-using namespace sdl2sim;
-
 namespace
 {
-/// Windows are never placed with their top edge above this, so the title bar stays reachable.
-const int TOPBAR_MARGIN_PIXELS = 50;
-
 // Version of the framework, shown in the default window title.
 const int HMI_VERSION_MAJOR = 1;
 const int HMI_VERSION_MINOR = 0;
@@ -72,39 +58,6 @@ void appendText(char* buffer, size_t size, const char* format, ...)
     va_start(args, format);
     vsnprintf(buffer + used, size - used, format, args);
     va_end(args);
-}
-
-void simulatorCleanup()
-{
-    if (SDL_ThreadID() != mainThreadHandle || !sdl_initialized)
-    {
-        return;
-    }
-    releaseFrameBuffers();
-    if (sem_transfer_ready)
-    {
-        SDL_DestroySemaphore(sem_transfer_ready);
-        sem_transfer_ready = 0;
-    }
-    if (sem_transfer_done)
-    {
-        SDL_DestroySemaphore(sem_transfer_done);
-        sem_transfer_done = 0;
-    }
-    sdl_initialized = false;
-    releaseTextures();
-    if (simulatorRenderer)
-    {
-        SDL_DestroyRenderer(simulatorRenderer);
-        simulatorRenderer = 0;
-    }
-    if (simulatorWindow)
-    {
-        SDL_DestroyWindow(simulatorWindow);
-        simulatorWindow = 0;
-    }
-    SDL_VideoQuit();
-    SDL_Quit();
 }
 
 /// A 32 x 32 icon: a white ring with a gap on a dark blue ground, like the boot screen's arc.
@@ -128,30 +81,18 @@ void fillIcon(uint16* icon)
 }
 } // namespace
 
-bool HALSDL2::debugInfoEnabled = false;
 uint16 HALSDL2::icon[1024];
 const char* HALSDL2::customTitle = 0;
-bool HALSDL2::flashInvalidatedRect = false;
-int32 HALSDL2::_xMouse = 0;
-int32 HALSDL2::_yMouse = 0;
-int32 HALSDL2::_x = 0;
-int32 HALSDL2::_y = 0;
-bool HALSDL2::isWindowBeingDragged = false;
-int HALSDL2::initialWindowX = 0;
-int HALSDL2::initialWindowY = 0;
-int HALSDL2::initialMouseX = 0;
-int HALSDL2::initialMouseY = 0;
-bool HALSDL2::_lastTouch = false;
-bool HALSDL2::_touches[5] = {false, false, false, false, false};
-int HALSDL2::_numTouches = 0;
-uint8 HALSDL2::keyPressed = 0;
-bool HALSDL2::singleSteppingEnabled = false;
-uint16 HALSDL2::singleSteppingSteps = 0;
+HALSDL2* HALSDL2::active = 0;
 
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), portraitSkin(),
       landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
-      isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock())
+      isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock()), window(), presentation(),
+      input(), sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
+      flashInvalidatedRect(false), singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0),
+      presentPending(false), presentArea(), transferThread(0), stopTransfer(false), frameHook(0),
+      frameStats(), lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
@@ -161,13 +102,36 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
     fillIcon(icon);
     setVsyncInterval(30.0f);
     updateCurrentSkin();
+    active = this;
 }
 
 HALSDL2::~HALSDL2()
 {
+    shutdown();
     // Messages after the HAL is gone still reach the console, but no longer its print file.
     installSimulatorPrint(nullptr);
     OSWrappers::setServices(nullptr);
+    if (printFile)
+    {
+        fclose(printFile);
+        printFile = 0;
+    }
+    if (active == this)
+    {
+        active = 0;
+    }
+}
+
+void HALSDL2::cleanupAtExit()
+{
+    HALSDL2* hal = active;
+    if (!hal || !hal->sdl_initialized)
+    {
+        return;
+    }
+    hal->shutdown();
+    SDL_VideoQuit();
+    SDL_Quit();
 }
 
 void HALSDL2::setClock(SimulatorClock* newClock)
@@ -227,7 +191,7 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         hmi_printf("SDL already initialized\n");
         return false;
     }
-    if (getWindowVisible())
+    if (getWindowVisible() && !headless)
     {
         // Creates the console, then hides it until the first message shows it again.
         hmi_enable_stdio();
@@ -239,7 +203,8 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 
     setProgramPath(args ? args[0] : 0);
 
-    if (SDL_Init(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0)
+    const Uint32 subsystems = headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO);
+    if (SDL_InitSubSystem(subsystems) != 0)
     {
         hmi_printf("Unable to init SDL: %s\n", SDL_GetError());
         return false;
@@ -249,21 +214,26 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
     USE_DOUBLE_BUFFERING = true;
     setFrameBufferSize(FRAME_BUFFER_WIDTH, FRAME_BUFFER_HEIGHT);
 
-    recreateWindow(false);
-    if (!simulatorWindow)
+    if (!headless)
     {
-        hmi_printf("Unable to set video mode: %s\n", SDL_GetError());
-        return false;
+        recreateWindow(false);
+        if (!window.isOpen())
+        {
+            hmi_printf("Unable to set video mode: %s\n", SDL_GetError());
+            SDL_QuitSubSystem(subsystems);
+            return false;
+        }
     }
 
     sdl_initialized = true;
+    hmi::sdl_initialized = true;
     static bool cleanupRegistered = false;
     if (!cleanupRegistered)
     {
-        atexit(simulatorCleanup);
+        atexit(cleanupAtExit);
         cleanupRegistered = true;
     }
-    setWindowIcon();
+    window.setIcon(icon);
 
     lockDMAToFrontPorch(false);
 
@@ -271,28 +241,24 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
     {
         HMI_ASSERT(getFrameBufferAllocator() &&
                    "Framebuffer allocator must be provided when using REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER");
-        sem_transfer_ready = SDL_CreateSemaphore(0);
-        sem_transfer_done = SDL_CreateSemaphore(0);
-        SDL_Thread* transfer_thread = SDL_CreateThread(transferThreadMain, "FB TransferThread", 0);
-        HMI_ASSERT(transfer_thread);
-        // The thread runs for the whole process and is never joined.
-        SDL_DetachThread(transfer_thread);
+        startTransferThread();
     }
     return true;
 }
 
-void HALSDL2::setWindowIcon()
+void HALSDL2::shutdown()
 {
-    if (!simulatorWindow)
+    stopTransferThread();
+    if (!sdl_initialized)
     {
         return;
     }
-    SDL_Surface* iconSurface = SDL_CreateRGBSurfaceFrom(icon, 32, 32, 16, 32 * 2, 0xF800, 0x07E0, 0x001F, 0);
-    if (iconSurface)
-    {
-        SDL_SetWindowIcon(simulatorWindow, iconSurface);
-        SDL_FreeSurface(iconSurface);
-    }
+    presentation.releaseTextures();
+    window.destroy();
+    presentation.releaseFrameBuffers();
+    sdl_initialized = false;
+    hmi::sdl_initialized = false;
+    SDL_QuitSubSystem(headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO));
 }
 
 bool HALSDL2::isSkinShown() const
@@ -303,76 +269,40 @@ bool HALSDL2::isSkinShown() const
 
 void HALSDL2::recreateWindow(bool updateContent)
 {
-    mainThreadHandle = SDL_ThreadID();
-
-    int x = SDL_WINDOWPOS_UNDEFINED;
-    int y = SDL_WINDOWPOS_UNDEFINED;
-    if (simulatorWindow)
-    {
-        SDL_GetWindowPosition(simulatorWindow, &x, &y);
-        releaseTextures();
-        if (simulatorRenderer)
-        {
-            SDL_DestroyRenderer(simulatorRenderer);
-            simulatorRenderer = 0;
-        }
-        SDL_DestroyWindow(simulatorWindow);
-        simulatorWindow = 0;
-    }
-    if (x != static_cast<int>(SDL_WINDOWPOS_UNDEFINED) && x < 0)
-    {
-        x = 0;
-    }
-    if (y != static_cast<int>(SDL_WINDOWPOS_UNDEFINED) && y < TOPBAR_MARGIN_PIXELS)
-    {
-        y = TOPBAR_MARGIN_PIXELS;
-    }
-
-    int width = DISPLAY_WIDTH;
-    int height = DISPLAY_HEIGHT;
-    const Uint32 hidden = isWindowVisible ? 0 : SDL_WINDOW_HIDDEN;
-    if (isSkinShown())
-    {
-        SDL_Surface* skin = currentSkin->surface;
-        width = skin->w;
-        height = skin->h;
-        simulatorWindow =
-            SDL_CreateShapedWindow(getWindowTitle(), x, y, width, height, SDL_WINDOW_BORDERLESS | hidden);
-        if (simulatorWindow)
-        {
-            // Only fully opaque skin pixels belong to the window.
-            SDL_WindowShapeMode mode;
-            mode.mode = ShapeModeBinarizeAlpha;
-            mode.parameters.binarizationCutoff = 255;
-            SDL_SetWindowShape(simulatorWindow, skin, &mode);
-            SDL_SetWindowSize(simulatorWindow, width, height);
-            SDL_SetWindowPosition(simulatorWindow, x, y);
-        }
-        else
-        {
-            // No shaped windows here (offscreen driver, some window systems): a rectangular,
-            // borderless window of the skin's size shows the skin with its transparent parts black.
-            simulatorWindow =
-                SDL_CreateWindow(getWindowTitle(), x, y, width, height, SDL_WINDOW_BORDERLESS | hidden);
-        }
-    }
-    else
-    {
-        const Uint32 border = isWindowBorderless ? SDL_WINDOW_BORDERLESS : 0;
-        simulatorWindow = SDL_CreateWindow(getWindowTitle(), x, y, width, height, border | hidden);
-    }
-    if (!simulatorWindow)
+    if (headless)
     {
         return;
     }
-    simulatorRenderer = SDL_CreateRenderer(simulatorWindow, -1, 0);
-
+    presentation.releaseTextures();
+    SimulatorWindow::Kind kind;
+    kind.width = DISPLAY_WIDTH;
+    kind.height = DISPLAY_HEIGHT;
+    kind.borderless = isWindowBorderless;
+    kind.hidden = !isWindowVisible;
+    kind.shape = 0;
+    if (isSkinShown())
+    {
+        kind.width = currentSkin->surface->w;
+        kind.height = currentSkin->surface->h;
+        kind.borderless = true;
+        kind.shape = currentSkin->surface;
+    }
+    if (!window.create(getWindowTitle(), kind))
+    {
+        return;
+    }
+    placeInput();
     if (updateContent)
     {
         redrawWholeDisplay();
     }
-    updateTitle();
-    setWindowIcon();
+    refreshTitle();
+    window.setIcon(icon);
+}
+
+void HALSDL2::placeInput()
+{
+    input.setDisplayPlacement(getCurrentSkinX(), getCurrentSkinY(), 1);
 }
 
 void HALSDL2::redrawWholeDisplay()
@@ -388,7 +318,7 @@ void HALSDL2::redrawWholeDisplay()
 void HALSDL2::setWindowVisible(bool visible, bool applyNow)
 {
     isWindowVisible = visible;
-    if (applyNow && simulatorWindow)
+    if (applyNow && window.isOpen())
     {
         recreateWindow(true);
     }
@@ -500,39 +430,45 @@ void HALSDL2::performDisplayOrientationChange()
 
 bool HALSDL2::sampleKey(uint8& key)
 {
-    if (keyPressed)
-    {
-        key = keyPressed;
-        keyPressed = 0;
-        return true;
-    }
-    return false;
+    return input.takeKey(key);
 }
 
 void HALSDL2::setSingleStepping(bool enabled)
 {
-    singleSteppingEnabled = enabled;
-    singleSteppingSteps = 0;
-    updateTitle();
+    if (HALSDL2* hal = active)
+    {
+        hal->singleSteppingEnabled = enabled;
+        hal->singleSteppingSteps = 0;
+        hal->refreshTitle();
+    }
+}
+
+bool HALSDL2::isSingleStepping()
+{
+    return active && active->singleSteppingEnabled;
 }
 
 void HALSDL2::singleStep(uint16 steps)
 {
-    if (singleSteppingEnabled)
+    HALSDL2* hal = active;
+    if (hal && hal->singleSteppingEnabled)
     {
-        singleSteppingSteps = static_cast<uint16>(singleSteppingSteps + steps);
+        hal->singleSteppingSteps = static_cast<uint16>(hal->singleSteppingSteps + steps);
     }
 }
 
 void HALSDL2::stopApplication()
 {
-    isAlive = false;
+    if (active)
+    {
+        active->alive = false;
+    }
 }
 
 void HALSDL2::taskEntry()
 {
     uint32 lastTick = clock->getTicks();
-    while (isAlive)
+    while (alive)
     {
         SDL_Event event;
         if (SDL_PollEvent(&event))
@@ -563,13 +499,7 @@ void HALSDL2::taskEntry()
                     msPassed -= msBetweenTicks;
                     vSync();
                 }
-                backPorchExited();
-                frontPorchEntered();
-                if (screenshotcount > 0)
-                {
-                    screenshotcount--;
-                    saveScreenshot();
-                }
+                frameStep();
             }
             if (singleSteppingEnabled && singleSteppingSteps != 0)
             {
@@ -584,24 +514,66 @@ void HALSDL2::taskEntry()
     }
 }
 
+void HALSDL2::runFrames(uint32 count)
+{
+    for (uint32 i = 0; i < count && alive; i++)
+    {
+        vSync();
+        frameStep();
+    }
+}
+
+void HALSDL2::frameStep()
+{
+    framesRun++;
+    if (frameHook)
+    {
+        frameHook->beforeFrame(*this, framesRun);
+    }
+    frameStats = SimulatorFrameStats();
+    frameStats.frame = framesRun;
+    const std::chrono::steady_clock::time_point start = std::chrono::steady_clock::now();
+    backPorchExited();
+    const std::chrono::steady_clock::time_point end = std::chrono::steady_clock::now();
+    frameStats.tickDrawNanoseconds =
+        static_cast<uint64>(std::chrono::duration_cast<std::chrono::nanoseconds>(end - start).count());
+    frontPorchEntered();
+    presentFrame();
+    if (screenshotcount > 0)
+    {
+        screenshotcount--;
+        saveScreenshot();
+    }
+    lastStats = frameStats;
+    if (frameHook)
+    {
+        frameHook->afterFrame(*this, lastStats);
+    }
+}
+
+const uint8* HALSDL2::getDisplayImage()
+{
+    return presentation.displayImage(lcd().framebufferFormat());
+}
+
 void HALSDL2::handleEvent(const SDL_Event& event)
 {
     switch (event.type)
     {
     case SDL_QUIT:
-        isAlive = false;
+        alive = false;
         break;
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
         {
-            if (simulatorWindow)
+            if (window.isOpen())
             {
                 redrawWholeDisplay();
             }
         }
         else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
         {
-            isAlive = false;
+            alive = false;
         }
         break;
     case SDL_KEYUP:
@@ -611,23 +583,21 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         // Only single-byte texts are keys; a multi-byte character is ignored.
         if (event.text.text[0] != '\0' && event.text.text[1] == '\0')
         {
-            keyPressed = static_cast<uint8>(event.text.text[0]);
+            input.pressKey(static_cast<uint8>(event.text.text[0]));
         }
         break;
     case SDL_MOUSEMOTION:
-        _xMouse = event.motion.x;
-        _yMouse = event.motion.y;
+        input.setMouse(event.motion.x, event.motion.y);
         if (debugInfoEnabled)
         {
-            updateTitle();
+            refreshTitle();
         }
         if (event.motion.state & SDL_BUTTON_LMASK)
         {
-            _x = event.motion.x;
-            _y = event.motion.y;
-            pushTouch(true);
+            input.setTouchFromWindow(event.motion.x, event.motion.y);
+            input.pushTouch(true);
         }
-        if (isWindowBeingDragged)
+        if (input.drag.active)
         {
             moveDraggedWindow();
         }
@@ -636,30 +606,26 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         SDL_CaptureMouse(SDL_TRUE);
         if (event.button.button == SDL_BUTTON_LEFT)
         {
-            _x = event.button.x;
-            _y = event.button.y;
-            pushTouch(true);
+            input.setTouchFromWindow(event.button.x, event.button.y);
+            input.pushTouch(true);
         }
-        isWindowBeingDragged = event.button.button == SDL_BUTTON_RIGHT;
-        if (isWindowBeingDragged)
+        input.drag.active = event.button.button == SDL_BUTTON_RIGHT;
+        if (input.drag.active)
         {
-            if (simulatorWindow)
-            {
-                SDL_GetWindowPosition(simulatorWindow, &initialWindowX, &initialWindowY);
-            }
-            SDL_GetGlobalMouseState(&initialMouseX, &initialMouseY);
+            window.getPosition(input.drag.windowX, input.drag.windowY);
+            SDL_GetGlobalMouseState(&input.drag.mouseX, &input.drag.mouseY);
         }
         break;
     case SDL_MOUSEBUTTONUP:
         SDL_CaptureMouse(SDL_FALSE);
         if (event.button.button == SDL_BUTTON_LEFT)
         {
-            pushTouch(false);
+            input.pushTouch(false);
         }
-        if (isWindowBeingDragged)
+        if (input.drag.active)
         {
             moveDraggedWindow();
-            isWindowBeingDragged = false;
+            input.drag.active = false;
         }
         break;
     default:
@@ -672,11 +638,8 @@ void HALSDL2::moveDraggedWindow()
     int gx = 0;
     int gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    if (simulatorWindow)
-    {
-        SDL_SetWindowPosition(simulatorWindow, initialWindowX + gx - initialMouseX,
-                              initialWindowY + gy - initialMouseY);
-    }
+    window.setPosition(input.drag.windowX + gx - input.drag.mouseX,
+                       input.drag.windowY + gy - input.drag.mouseY);
 }
 
 void HALSDL2::handleKeyRelease(int keycode, int modifiers)
@@ -685,7 +648,7 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
     {
     case SDLK_F1:
         debugInfoEnabled = !debugInfoEnabled;
-        updateTitle();
+        refreshTitle();
         break;
     case SDLK_F2:
         setFlashInvalidatedAreas(!flashInvalidatedRect);
@@ -722,68 +685,44 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
             // Let the restarted screen become visible. A frame step first shows the frame
             // drawn at the previous step and then draws the next one, so while a drawn frame
             // still waits to be shown the restart needs a second step to reach the window.
-            singleStep(isSwapRequested() ? 2 : 1);
+            singleSteppingSteps = static_cast<uint16>(isSwapRequested() ? 2 : 1);
         }
         break;
     case SDLK_F9:
-        setSingleStepping(!singleSteppingEnabled);
+        singleSteppingEnabled = !singleSteppingEnabled;
+        singleSteppingSteps = 0;
+        refreshTitle();
         break;
     case SDLK_F10:
-        singleStep(1);
+        if (singleSteppingEnabled)
+        {
+            singleSteppingSteps++;
+        }
         break;
     case SDLK_ESCAPE:
-        isAlive = false;
+        alive = false;
         break;
     default:
         break;
     }
 }
 
-void HALSDL2::pushTouch(bool down) const
+bool HALSDL2::doSampleTouch(int32& x, int32& y)
 {
-    if (_numTouches == 0)
-    {
-        _touches[_numTouches++] = down;
-    }
-    else if (_numTouches < 4 && _touches[_numTouches - 1] != down)
-    {
-        _touches[_numTouches++] = down;
-    }
-}
-
-bool HALSDL2::popTouch() const
-{
-    if (_numTouches == 0)
-    {
-        return _lastTouch;
-    }
-    _lastTouch = _touches[0];
-    for (int i = 1; i < _numTouches; i++)
-    {
-        _touches[i - 1] = _touches[i];
-    }
-    _numTouches--;
-    return _lastTouch;
-}
-
-bool HALSDL2::doSampleTouch(int32& x, int32& y) const
-{
-    x = _x - getCurrentSkinX();
-    y = _y - getCurrentSkinY();
-    if (DISPLAY_ROTATION == rotate90)
-    {
-        // Window (display) coordinates to frame-buffer coordinates, the inverse of the
-        // HAL's transformFrameBufferToDisplay, so a touch lands on the pixel under the mouse.
-        const int32 displayX = x;
-        x = y;
-        y = DISPLAY_WIDTH - 1 - displayX;
-    }
-    return popTouch();
+    return input.sampleTouch(x, y);
 }
 
 void HALSDL2::updateTitle()
 {
-    if (!simulatorWindow)
+    if (active)
+    {
+        active->refreshTitle();
+    }
+}
+
+void HALSDL2::refreshTitle()
+{
+    if (!window.isOpen())
     {
         return;
     }
@@ -792,25 +731,23 @@ void HALSDL2::updateTitle()
     appendText(title, sizeof(title), "%s", getWindowTitle());
     if (debugInfoEnabled)
     {
-        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(_xMouse), static_cast<int>(_yMouse));
-        if (tft_framebuffer24)
+        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(input.getMouseX()),
+                   static_cast<int>(input.getMouseY()));
+        const uint8* image24 = presentation.getFrameBuffer24();
+        int32 displayX = 0;
+        int32 displayY = 0;
+        input.getMouseOnDisplay(displayX, displayY);
+        if (image24 && displayX >= 0 && displayY >= 0 && displayX < DISPLAY_WIDTH &&
+            displayY < DISPLAY_HEIGHT)
         {
-            // The mouse is in window coordinates; the display starts at the skin offset.
-            const HALSDL2* hal = static_cast<const HALSDL2*>(HAL::getInstance());
-            const int32 displayX = _xMouse - (hal ? hal->getCurrentSkinX() : 0);
-            const int32 displayY = _yMouse - (hal ? hal->getCurrentSkinY() : 0);
-            if (displayX >= 0 && displayY >= 0 && displayX < DISPLAY_WIDTH && displayY < DISPLAY_HEIGHT)
+            int16 fx = static_cast<int16>(displayX);
+            int16 fy = static_cast<int16>(displayY);
+            DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
+            const int fbWidth = presentation.getFrameBufferWidth();
+            if (fx >= 0 && fy >= 0 && fx < fbWidth && fy < presentation.getFrameBufferHeight())
             {
-                int16 fx = static_cast<int16>(displayX);
-                int16 fy = static_cast<int16>(displayY);
-                DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
-                if (fx >= 0 && fy >= 0 && fx < HALSDL2__FRAME_BUFFER_WIDTH &&
-                    fy < HALSDL2__FRAME_BUFFER_HEIGHT)
-                {
-                    const uint8* p =
-                        tft_framebuffer24 + (static_cast<size_t>(fy) * HALSDL2__FRAME_BUFFER_WIDTH + fx) * 3;
-                    appendText(title, sizeof(title), "=%02X.%02X.%02X", p[2], p[1], p[0]);
-                }
+                const uint8* p = image24 + (static_cast<size_t>(fy) * fbWidth + fx) * 3;
+                appendText(title, sizeof(title), "=%02X.%02X.%02X", p[2], p[1], p[0]);
             }
         }
     }
@@ -822,7 +759,7 @@ void HALSDL2::updateTitle()
     {
         appendText(title, sizeof(title), " (step)");
     }
-    SDL_SetWindowTitle(simulatorWindow, title);
+    window.setTitle(title);
 }
 
 } // namespace hmi

@@ -23,18 +23,10 @@
 #include <hmi/lcd/LCD.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 
-#include "HALSDL2State.hpp"
 #include "platform/Clipboard.hpp"
 
 namespace hmi
 {
-namespace sdl2sim
-{
-int screenshotcount = 0;
-} // namespace sdl2sim
-
-using namespace sdl2sim;
-
 namespace
 {
 const char* const SCREENSHOT_FOLDER = "screenshots";
@@ -77,13 +69,14 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
         return;
     }
 
-    if (!simulatorRenderer)
+    SDL_Renderer* renderer = window.getRenderer();
+    if (!renderer)
     {
         return;
     }
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(simulatorRenderer, &width, &height) != 0)
+    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
     {
         return;
     }
@@ -97,7 +90,7 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
     // is composed again before it is read. The pixels are read in the surface's own format;
     // SDL converts from whatever the window uses.
     composeWindow();
-    SDL_RenderReadPixels(simulatorRenderer, 0, surface->format->format, surface->pixels, surface->pitch);
+    SDL_RenderReadPixels(renderer, 0, surface->format->format, surface->pixels, surface->pitch);
     SDL_RWops* file = SDL_RWFromFile(path, "wb");
     if (file)
     {
@@ -151,8 +144,7 @@ void HALSDL2::copyScreenshotToClipboard()
         return;
     }
     // No frame buffer yet (before sdl_init): there is no image to offer.
-    const uint8* image =
-        getTFTFrameBuffer() ? doRotate(scaleTo24bpp(getTFTFrameBuffer(), lcd().framebufferFormat())) : 0;
+    const uint8* image = getDisplayImage();
     const size_t size = Clipboard::bitmapSize(DISPLAY_WIDTH, DISPLAY_HEIGHT);
     uint8* dib = static_cast<uint8*>(calloc(1, size));
     if (!dib)

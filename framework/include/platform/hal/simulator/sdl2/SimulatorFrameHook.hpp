@@ -1,0 +1,42 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORFRAMEHOOK_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORFRAMEHOOK_HPP
+
+#include <hmi/hal/Types.hpp>
+
+namespace hmi
+{
+class HALSDL2;
+
+/** Figures of one frame step of the simulator. */
+struct SimulatorFrameStats
+{
+    uint32 frame;               ///< number of the frame step, 1 for the first
+    uint64 tickDrawNanoseconds; ///< wall time of the buffer swap, the application's tick and the drawing
+    uint32 pixelsRedrawn;       ///< pixels of all areas the framework flushed in this frame
+    uint16 rectanglesDrawn;     ///< areas the framework flushed in this frame
+};
+
+/**
+ * Lets a tool run alongside the simulator's frames: give input at a frame (before the
+ * framework samples it in that frame's tick) and look at each finished frame.
+ */
+class SimulatorFrameHook
+{
+public:
+    virtual ~SimulatorFrameHook() {}
+    /** Called before frame step `frame` (1 for the first) swaps buffers and ticks. */
+    virtual void beforeFrame(HALSDL2& hal, uint32 frame)
+    {
+        (void)hal;
+        (void)frame;
+    }
+    /** Called after the frame step, once the swapped frame has been presented. */
+    virtual void afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats)
+    {
+        (void)hal;
+        (void)stats;
+    }
+};
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORFRAMEHOOK_HPP

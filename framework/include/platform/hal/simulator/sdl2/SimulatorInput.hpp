@@ -1,0 +1,109 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORINPUT_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORINPUT_HPP
+
+#include <hmi/hal/Types.hpp>
+
+namespace hmi
+{
+/**
+ * What the user's mouse and keyboard hand the application: the left button as touch, a
+ * typed character as key, and the right-button drag that moves the window.
+ *
+ * Mouse events arrive faster than the framework samples, so the button's states go through
+ * a short queue of alternating states: a click whose press and release both fall between two
+ * samples still reaches the application as one press followed by one release. Positions are
+ * kept in display coordinates (the window's position mapped back through the skin offset and
+ * the zoom when the event arrives), so input injected by a script and input from the mouse
+ * take the same road.
+ *
+ * No SDL in here: the HAL's event handler feeds it, the touch controller samples it.
+ */
+class SimulatorInput
+{
+public:
+    /** Entries the touch queue holds at most. */
+    static const int MAX_QUEUED_TOUCHES = 4;
+
+    SimulatorInput();
+
+    /**
+     * Queues a touch state: appended when the queue is empty, or when it has room and the
+     * state differs from the last entry; dropped otherwise.
+     */
+    void pushTouch(bool down);
+    /** The oldest queued state, which becomes the last state; the last state when none is queued. */
+    bool popTouch();
+    int getQueuedTouches() const { return numTouches; }
+    bool getLastTouch() const { return lastTouch; }
+
+    /** Where the display lies in the window and how much it is enlarged there. */
+    void setDisplayPlacement(int originX, int originY, int zoom);
+    int getZoom() const { return zoom; }
+
+    /**
+     * The display pixel under window position (wx, wy): the position relative to the display's
+     * origin divided by the zoom, rounded towards minus infinity, so every window pixel of a
+     * zoomed display pixel maps to it (positions left of or above the display stay negative).
+     */
+    static void windowToDisplay(int32 wx, int32 wy, int originX, int originY, int zoom, int32& dx, int32& dy);
+
+    /** Touch position from a mouse event, in window coordinates. */
+    void setTouchFromWindow(int32 wx, int32 wy);
+    /** Touch position in display coordinates, as a script gives it. */
+    void setTouchPosition(int32 x, int32 y)
+    {
+        touchX = x;
+        touchY = y;
+    }
+    int32 getTouchX() const { return touchX; }
+    int32 getTouchY() const { return touchY; }
+
+    /**
+     * The framework's touch sample: the touch position in frame-buffer coordinates (turned
+     * back when the display is rotated) and the next queued state.
+     */
+    bool sampleTouch(int32& x, int32& y);
+
+    /** Last mouse position, window coordinates. */
+    void setMouse(int32 wx, int32 wy)
+    {
+        mouseX = wx;
+        mouseY = wy;
+    }
+    int32 getMouseX() const { return mouseX; }
+    int32 getMouseY() const { return mouseY; }
+    /** The mouse position in display coordinates. */
+    void getMouseOnDisplay(int32& x, int32& y) const;
+
+    /** A typed key; a newer key overwrites one not yet fetched. 0 means none. */
+    void pressKey(uint8 key) { keyPressed = key; }
+    /** Hands out the pending key once. */
+    bool takeKey(uint8& key);
+
+    /** Window and global mouse position when a right-button drag began. */
+    struct WindowDrag
+    {
+        bool active;
+        int windowX;
+        int windowY;
+        int mouseX;
+        int mouseY;
+    };
+    WindowDrag drag;
+
+private:
+    bool touches[MAX_QUEUED_TOUCHES];
+    int numTouches;
+    bool lastTouch;
+    int32 touchX; ///< display coordinates
+    int32 touchY;
+    int32 mouseX; ///< window coordinates
+    int32 mouseY;
+    int originX; ///< display's top-left corner in the window
+    int originY;
+    int zoom; ///< window pixels per display pixel along each axis
+    uint8 keyPressed;
+};
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORINPUT_HPP

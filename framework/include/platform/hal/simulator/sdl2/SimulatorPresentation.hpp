@@ -1,0 +1,124 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORPRESENTATION_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORPRESENTATION_HPP
+
+#include <cstddef>
+
+#include <hmi/Bitmap.hpp>
+#include <hmi/hal/Types.hpp>
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace hmi
+{
+/**
+ * The road from the frame buffers the framework draws into to the pixels of the window.
+ *
+ * It owns the three frame buffers (two for double buffering and the animation storage), the
+ * area flushed since the last presentation, the 24-bit images (blue, green, red bytes per
+ * pixel, rows without gaps) in frame-buffer and in display orientation, and the textures the
+ * window is composed from. The 24-bit images follow the shown frame buffer: after the first
+ * full conversion only the rows a presentation brings in are converted again, which is
+ * exact because the shown buffer only ever differs from the last presented one inside the
+ * flushed area.
+ */
+class SimulatorPresentation
+{
+public:
+    SimulatorPresentation();
+    ~SimulatorPresentation();
+
+    /**
+     * Allocates the three frame buffers of words 16-bit words each for a frame buffer of
+     * width x height pixels (any previous buffers are freed); the shown buffer becomes the first.
+     */
+    void allocateFrameBuffers(uint16 width, uint16 height, size_t words);
+    /** Frees the frame buffers and the 24-bit images. */
+    void releaseFrameBuffers();
+
+    uint16* getFirstBuffer() const { return singleBuffer; }
+    uint16* getSecondBuffer() const { return doubleBuffer; }
+    uint16* getAnimationStorage() const { return animationStorage; }
+    uint16* getShownBuffer() const { return shown; }
+    void setShownBuffer(uint16* buffer) { shown = buffer; }
+    uint16 getFrameBufferWidth() const { return frameBufferWidth; }
+    uint16 getFrameBufferHeight() const { return frameBufferHeight; }
+    /** Sets the frame-buffer size the conversions work with, without allocating buffers. */
+    void setFrameBufferSize(uint16 width, uint16 height);
+
+    /** Adds rect to the area flushed since the last presentation. */
+    void addDirty(const Rect& rect);
+    const Rect& getDirty() const { return dirty; }
+    void clearDirty() { dirty = Rect(); }
+
+    /**
+     * The 24-bit image of src (frame-buffer orientation). With onlyRows set, only the frame-
+     * buffer rows that hold the display area onlyRows are converted; the rest of the image is
+     * kept from earlier conversions (the first conversion, or one after a change of buffer,
+     * format or size, converts everything anyway). An RGB888 frame buffer is used as it is.
+     */
+    uint8* toFrameBuffer24(const uint16* src, Bitmap::BitmapFormat format, const Rect* onlyRows = 0);
+    /**
+     * The 24-bit image src in display orientation: src itself when the display shows the
+     * frame buffer unturned and uncut, else the display image, of which only area is
+     * rebuilt when given.
+     */
+    uint8* toDisplay24(uint8* src, const Rect* area = 0);
+    /** The shown frame buffer as a complete 24-bit display-oriented image, or null before allocation. */
+    uint8* displayImage(Bitmap::BitmapFormat format);
+
+    /** The 24-bit frame-buffer-oriented image, or null before the first conversion. */
+    const uint8* getFrameBuffer24() const { return frameBuffer24; }
+    bool isFrameBuffer24Allocated() const { return frameBuffer24Allocated; }
+
+    /**
+     * Copies area of the display image display24 into the display texture of renderer
+     * (created on first use; a new texture is filled completely).
+     */
+    void upload(SDL_Renderer* renderer, const Rect& area, const uint8* display24);
+    /**
+     * Draws the whole window without presenting it: black, the skin when it lies under the
+     * display, the display texture at (displayX, displayY) enlarged zoom times, and the skin
+     * when it lies over the display. skinUnder tells which; a null skin draws none.
+     */
+    void compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX, int displayY,
+                 int zoom);
+    /** Forgets the textures; called before their renderer is destroyed. */
+    void releaseTextures();
+
+private:
+    SimulatorPresentation(const SimulatorPresentation&);
+    SimulatorPresentation& operator=(const SimulatorPresentation&);
+
+    void convertRows(const uint16* src, Bitmap::BitmapFormat format, int firstRow, int endRow);
+
+    uint16* singleBuffer;
+    uint16* doubleBuffer;
+    uint16* animationStorage;
+    uint16* shown;
+    uint16 frameBufferWidth;
+    uint16 frameBufferHeight;
+    Rect dirty;
+
+    uint8* frameBuffer24;                 ///< 24-bit image, frame-buffer orientation
+    bool frameBuffer24Allocated;          ///< allocated here rather than borrowed from an RGB888 buffer
+    size_t frameBuffer24Size;             ///< bytes allocated
+    Bitmap::BitmapFormat convertedFormat; ///< format of the last conversion
+    bool frameBuffer24Complete;           ///< every row of frameBuffer24 has been converted
+    uint8* display24;                     ///< 24-bit image, display orientation
+    size_t display24Size;
+    bool display24Complete;
+    int display24Width; ///< layout display24 was built for
+    int display24Height;
+    DisplayRotation display24Rotation;
+
+    SDL_Texture* displayTexture; ///< the whole display image
+    int displayTextureWidth;
+    int displayTextureHeight;
+    SDL_Texture* skinTexture;        ///< texture of skinTextureSurface
+    SDL_Surface* skinTextureSurface; ///< the skin surface skinTexture was made from
+};
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORPRESENTATION_HPP

@@ -1,0 +1,74 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORWINDOW_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORWINDOW_HPP
+
+#include <hmi/hal/Types.hpp>
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+
+namespace hmi
+{
+/**
+ * The simulator's one window and its renderer. It is destroyed and created again whenever its
+ * kind changes (skin on or off, border, orientation); the position survives that, kept below
+ * the top margin so the title bar stays reachable.
+ */
+class SimulatorWindow
+{
+public:
+    /// Windows are never placed with their top edge above this.
+    static const int TOPBAR_MARGIN_PIXELS = 50;
+
+    SimulatorWindow();
+    ~SimulatorWindow();
+
+    /** What the next window looks like. */
+    struct Kind
+    {
+        int width;
+        int height;
+        bool borderless;
+        bool hidden;
+        SDL_Surface* shape; ///< skin whose fully opaque pixels make up the window, or null
+    };
+
+    /**
+     * Destroys any open window (keeping its position) and opens one of the given kind with
+     * its renderer. False when no window could be created.
+     */
+    bool create(const char* title, const Kind& kind);
+    /** Destroys the renderer and the window. */
+    void destroy();
+    /**
+     * Forgets the window and renderer without a word to the window system, for when its
+     * connection is gone and any call would wait for an answer that never comes.
+     */
+    void abandon();
+
+    bool isOpen() const { return window != 0; }
+    SDL_Window* getSDLWindow() const { return window; }
+    SDL_Renderer* getRenderer() const { return renderer; }
+
+    void setTitle(const char* title);
+    /** Gives the window a 32 x 32 RGB565 icon. */
+    void setIcon(const uint16* icon);
+    bool getPosition(int& x, int& y) const;
+    void setPosition(int x, int y);
+
+    /**
+     * The position a re-created window gets: a y above the top margin is moved down to it, a
+     * negative x to 0; the window system's "undefined" position is left alone.
+     */
+    static void clampPosition(int& x, int& y);
+
+private:
+    SimulatorWindow(const SimulatorWindow&);
+    SimulatorWindow& operator=(const SimulatorWindow&);
+
+    SDL_Window* window;
+    SDL_Renderer* renderer;
+};
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORWINDOW_HPP

@@ -1,0 +1,132 @@
+#include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
+
+#include <SDL.h>
+#include <SDL_shape.h>
+
+namespace hmi
+{
+SimulatorWindow::SimulatorWindow() : window(0), renderer(0) {}
+
+SimulatorWindow::~SimulatorWindow()
+{
+    destroy();
+}
+
+void SimulatorWindow::clampPosition(int& x, int& y)
+{
+    if (x != static_cast<int>(SDL_WINDOWPOS_UNDEFINED) && x < 0)
+    {
+        x = 0;
+    }
+    if (y != static_cast<int>(SDL_WINDOWPOS_UNDEFINED) && y < TOPBAR_MARGIN_PIXELS)
+    {
+        y = TOPBAR_MARGIN_PIXELS;
+    }
+}
+
+bool SimulatorWindow::create(const char* title, const Kind& kind)
+{
+    int x = SDL_WINDOWPOS_UNDEFINED;
+    int y = SDL_WINDOWPOS_UNDEFINED;
+    if (window)
+    {
+        SDL_GetWindowPosition(window, &x, &y);
+        destroy();
+    }
+    clampPosition(x, y);
+
+    const Uint32 hidden = kind.hidden ? SDL_WINDOW_HIDDEN : 0;
+    if (kind.shape)
+    {
+        window = SDL_CreateShapedWindow(title, x, y, kind.width, kind.height, SDL_WINDOW_BORDERLESS | hidden);
+        if (window)
+        {
+            // Only fully opaque skin pixels belong to the window.
+            SDL_WindowShapeMode mode;
+            mode.mode = ShapeModeBinarizeAlpha;
+            mode.parameters.binarizationCutoff = 255;
+            SDL_SetWindowShape(window, kind.shape, &mode);
+            SDL_SetWindowSize(window, kind.width, kind.height);
+            SDL_SetWindowPosition(window, x, y);
+        }
+        else
+        {
+            // No shaped windows here (offscreen driver, some window systems): a rectangular,
+            // borderless window of the skin's size shows the skin with its transparent parts black.
+            window = SDL_CreateWindow(title, x, y, kind.width, kind.height, SDL_WINDOW_BORDERLESS | hidden);
+        }
+    }
+    else
+    {
+        const Uint32 border = kind.borderless ? SDL_WINDOW_BORDERLESS : 0;
+        window = SDL_CreateWindow(title, x, y, kind.width, kind.height, border | hidden);
+    }
+    if (!window)
+    {
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, 0);
+    return true;
+}
+
+void SimulatorWindow::destroy()
+{
+    if (renderer)
+    {
+        SDL_DestroyRenderer(renderer);
+        renderer = 0;
+    }
+    if (window)
+    {
+        SDL_DestroyWindow(window);
+        window = 0;
+    }
+}
+
+void SimulatorWindow::abandon()
+{
+    renderer = 0;
+    window = 0;
+}
+
+void SimulatorWindow::setTitle(const char* title)
+{
+    if (window)
+    {
+        SDL_SetWindowTitle(window, title);
+    }
+}
+
+void SimulatorWindow::setIcon(const uint16* icon)
+{
+    if (!window)
+    {
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceFrom(const_cast<uint16*>(icon), 32, 32, 16, 32 * 2, 0xF800, 0x07E0, 0x001F, 0);
+    if (surface)
+    {
+        SDL_SetWindowIcon(window, surface);
+        SDL_FreeSurface(surface);
+    }
+}
+
+bool SimulatorWindow::getPosition(int& x, int& y) const
+{
+    if (!window)
+    {
+        return false;
+    }
+    SDL_GetWindowPosition(window, &x, &y);
+    return true;
+}
+
+void SimulatorWindow::setPosition(int x, int y)
+{
+    if (window)
+    {
+        SDL_SetWindowPosition(window, x, y);
+    }
+}
+} // namespace hmi
