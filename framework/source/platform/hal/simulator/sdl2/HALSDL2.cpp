@@ -24,6 +24,7 @@
 
 #include <hmi/Application.hpp>
 #include <hmi/Utils.hpp>
+#include <hmi/Version.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
@@ -41,11 +42,6 @@ bool sdl_initialized = false;
 
 namespace
 {
-// Version of the framework, shown in the default window title.
-const int HMI_VERSION_MAJOR = 1;
-const int HMI_VERSION_MINOR = 0;
-const int HMI_VERSION_PATCH = 0;
-
 /// Appends printf-style text to a fixed buffer as far as it has room; never overflows.
 void appendText(char* buffer, size_t size, const char* format, ...)
 {
