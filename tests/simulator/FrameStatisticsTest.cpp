@@ -15,7 +15,6 @@ TEST(FrameStatisticsTest, RateComesFromFrameStartsOverAWholeSecond)
         const hmi::uint64 start = static_cast<hmi::uint64>(i) * 1000000 / 60;
         stats.frameStarted(start);
         EXPECT_EQ(i < 60 ? 0.0 : 60.0, stats.getFramesPerSecond()) << i;
-        stats.frameFinished(start + 2000);
     }
     // A slow second: 10 frames 1/10 s apart.
     for (int i = 1; i <= 10; i++)
@@ -25,24 +24,16 @@ TEST(FrameStatisticsTest, RateComesFromFrameStartsOverAWholeSecond)
     EXPECT_DOUBLE_EQ(10.0, stats.getFramesPerSecond());
 }
 
-TEST(FrameStatisticsTest, FiguresBelongToTheLastFinishedFrame)
+TEST(FrameStatisticsTest, TitleAndCsvShowTheLastFrame)
 {
     hmi::FrameStatistics stats;
-    stats.frameStarted(1000);
-    stats.areaDrawn(240 * 10);
-    stats.areaDrawn(36);
-    stats.frameFinished(1412);
-    EXPECT_EQ(412u, stats.getLastFrameMicros());
-    EXPECT_EQ(2436u, stats.getLastPixels());
-    EXPECT_EQ(2u, stats.getLastRectangles());
+    stats.frameStarted(0);
+    stats.frameMeasured(412345, 2436, 2);
     EXPECT_EQ(" | 0.0 fps 0.412 ms 2436 px 2 rects", stats.titleText());
     EXPECT_EQ("frame,fps,tick_draw_ms,pixels_redrawn,rectangles_drawn", std::string(hmi::FrameStatistics::csvHeader()));
     EXPECT_EQ("7,0.0,0.412,2436,2", stats.csvRow(7));
-
-    // A frame in progress does not change the figures; a frame that draws nothing resets them.
-    stats.frameStarted(20000);
-    EXPECT_EQ(2436u, stats.getLastPixels());
-    stats.frameFinished(20050);
-    EXPECT_EQ("8,0.0,0.050,0,0", stats.csvRow(8));
+    stats.frameStarted(1000000);
+    stats.frameMeasured(50000, 0, 0);
+    EXPECT_EQ("8,1.0,0.050,0,0", stats.csvRow(8));
 }
 } // namespace

@@ -11,27 +11,24 @@ namespace hmi
  * Figures of the simulator's frames: the frame rate, the last frame's tick-plus-draw time,
  * the pixels it redrew and the rectangles it drew (one per area flushed to the display). They
  * go to the window title (F6) and to a CSV file; nothing is ever drawn into the frame buffer.
- * Times are microseconds of a clock the caller reads, so the figures can be checked with
- * made-up times.
+ * The caller measures and reads the clock, so the figures can be checked with made-up times.
  */
 class FrameStatistics
 {
 public:
     FrameStatistics();
 
-    /** A frame's tick begins at nowUs. */
+    /** A frame step begins at nowUs (wall clock); the frame rate is counted from these. */
     void frameStarted(uint64 nowUs);
-    /** The frame flushed an area of this many pixels. */
-    void areaDrawn(uint32 pixels);
-    /** The frame's tick and drawing ended at nowUs. */
-    void frameFinished(uint64 nowUs);
+    /** The figures of the frame step just finished. */
+    void frameMeasured(uint64 tickDrawNanoseconds, uint32 pixelsRedrawn, uint32 rectanglesDrawn);
 
     /**
      * Frames per second, from the frame starts of the last whole second; 0 before the first
      * second is complete.
      */
     double getFramesPerSecond() const { return framesPerSecond; }
-    uint64 getLastFrameMicros() const { return lastMicros; }
+    uint64 getLastFrameNanoseconds() const { return lastNanoseconds; }
     uint32 getLastPixels() const { return lastPixels; }
     uint32 getLastRectangles() const { return lastRectangles; }
 
@@ -44,12 +41,9 @@ public:
     std::string csvRow(uint32 frame) const;
 
 private:
-    uint64 startUs;        ///< start of the frame in progress
-    uint32 pixels;         ///< pixels flushed so far by the frame in progress
-    uint32 rectangles;     ///< areas flushed so far by the frame in progress
-    uint64 lastMicros;     ///< tick-plus-draw time of the last finished frame
-    uint32 lastPixels;     ///< pixels of the last finished frame
-    uint32 lastRectangles; ///< areas of the last finished frame
+    uint64 lastNanoseconds; ///< tick-plus-draw time of the last finished frame
+    uint32 lastPixels;      ///< pixels of the last finished frame
+    uint32 lastRectangles;  ///< areas of the last finished frame
     uint64 windowStartUs;  ///< start of the second the frame rate is being counted over
     uint32 windowFrames;   ///< frames finished in that second so far
     bool windowStarted;

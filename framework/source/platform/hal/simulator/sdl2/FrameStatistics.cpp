@@ -10,16 +10,13 @@ const uint64 MICROS_PER_SECOND = 1000000;
 }
 
 FrameStatistics::FrameStatistics()
-    : startUs(0), pixels(0), rectangles(0), lastMicros(0), lastPixels(0), lastRectangles(0), windowStartUs(0),
-      windowFrames(0), windowStarted(false), framesPerSecond(0.0)
+    : lastNanoseconds(0), lastPixels(0), lastRectangles(0), windowStartUs(0), windowFrames(0),
+      windowStarted(false), framesPerSecond(0.0)
 {
 }
 
 void FrameStatistics::frameStarted(uint64 nowUs)
 {
-    startUs = nowUs;
-    pixels = 0;
-    rectangles = 0;
     // The rate counts frame starts: each start after the first closes one frame interval,
     // and the first start a whole second or more after the counting began yields the rate.
     if (!windowStarted || nowUs < windowStartUs)
@@ -39,24 +36,18 @@ void FrameStatistics::frameStarted(uint64 nowUs)
     }
 }
 
-void FrameStatistics::areaDrawn(uint32 areaPixels)
+void FrameStatistics::frameMeasured(uint64 tickDrawNanoseconds, uint32 pixelsRedrawn, uint32 rectanglesDrawn)
 {
-    pixels += areaPixels;
-    rectangles++;
-}
-
-void FrameStatistics::frameFinished(uint64 nowUs)
-{
-    lastMicros = nowUs >= startUs ? nowUs - startUs : 0;
-    lastPixels = pixels;
-    lastRectangles = rectangles;
+    lastNanoseconds = tickDrawNanoseconds;
+    lastPixels = pixelsRedrawn;
+    lastRectangles = rectanglesDrawn;
 }
 
 std::string FrameStatistics::titleText() const
 {
     char text[120];
     snprintf(text, sizeof(text), " | %.1f fps %.3f ms %u px %u rects", framesPerSecond,
-             static_cast<double>(lastMicros) / 1000.0, static_cast<unsigned>(lastPixels),
+             static_cast<double>(lastNanoseconds) / 1e6, static_cast<unsigned>(lastPixels),
              static_cast<unsigned>(lastRectangles));
     return text;
 }
@@ -70,7 +61,7 @@ std::string FrameStatistics::csvRow(uint32 frame) const
 {
     char text[120];
     snprintf(text, sizeof(text), "%u,%.1f,%.3f,%u,%u", static_cast<unsigned>(frame), framesPerSecond,
-             static_cast<double>(lastMicros) / 1000.0, static_cast<unsigned>(lastPixels),
+             static_cast<double>(lastNanoseconds) / 1e6, static_cast<unsigned>(lastPixels),
              static_cast<unsigned>(lastRectangles));
     return text;
 }
