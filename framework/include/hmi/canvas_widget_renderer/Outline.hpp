@@ -58,6 +58,7 @@ private:
     void setCurCellNew(int x, int y);
     void addCurCell();
 
+    void sortCells();
     static void qsortCells(Cell* const start, unsigned num);
     static bool lessThan(const Cell* a, const Cell* b)
     {

@@ -30,6 +30,8 @@
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/hal/Assert.hpp>
 
+#include <cstring>
+
 namespace hmi
 {
 namespace
@@ -103,6 +105,38 @@ void Outline::reset()
     flags = SORT_REQUIRED;
 }
 
+inline void Outline::setCurCell(int x, int y)
+{
+    if (curCellPtr->x != x || curCellPtr->y != y)
+    {
+        addCurCell();
+        curCellPtr->set(x, y, 0, 0);
+    }
+}
+
+inline void Outline::setCurCellNew(int x, int y)
+{
+    HMI_ASSERT(curCellPtr->x != x || curCellPtr->y != y);
+    addCurCell();
+    curCellPtr->set(x, y, 0, 0);
+}
+
+inline void Outline::addCurCell()
+{
+    if ((curCellPtr->area | curCellPtr->cover) != 0 && curCellPtr->y >= 0 && curCellPtr->y < maxRenderY)
+    {
+        if (numCells < maxCells)
+        {
+            curCellPtr++;
+        }
+        numCells++;
+        if (numCells > maxNumCells)
+        {
+            maxNumCells = numCells;
+        }
+    }
+}
+
 void Outline::moveTo(int x, int y)
 {
     if ((flags & SORT_REQUIRED) == 0)
@@ -133,38 +167,6 @@ void Outline::lineTo(int x, int y)
         curX = x;
         curY = y;
         flags |= NOT_CLOSED;
-    }
-}
-
-void Outline::setCurCell(int x, int y)
-{
-    if (curCellPtr->x != x || curCellPtr->y != y)
-    {
-        addCurCell();
-        curCellPtr->set(x, y, 0, 0);
-    }
-}
-
-void Outline::setCurCellNew(int x, int y)
-{
-    HMI_ASSERT(curCellPtr->x != x || curCellPtr->y != y);
-    addCurCell();
-    curCellPtr->set(x, y, 0, 0);
-}
-
-void Outline::addCurCell()
-{
-    if ((curCellPtr->area | curCellPtr->cover) != 0 && curCellPtr->y >= 0 && curCellPtr->y < maxRenderY)
-    {
-        if (numCells < maxCells)
-        {
-            curCellPtr++;
-        }
-        numCells++;
-        if (numCells > maxNumCells)
-        {
-            maxNumCells = numCells;
-        }
     }
 }
 
@@ -394,11 +396,76 @@ const Cell* Outline::closeOutlineAndSortCells()
         addCurCell();
         if (numCells != 0 && !wasOutlineTooComplex())
         {
-            qsortCells(outlineCells, numCells);
+            sortCells();
         }
         flags &= ~static_cast<uint32>(SORT_REQUIRED);
     }
     return outlineCells;
+}
+
+// A strip has few rows, and cells of one pixel need no particular order among themselves: when
+// the free part of the buffer holds a copy, the cells are distributed by row into it (a counting
+// sort), each row is put in column order (insertion sort for short rows) and the result is
+// copied back. Otherwise, and for tall areas, quicksort sorts in place.
+void Outline::sortCells()
+{
+    const unsigned MAX_ROWS = 256;
+    const unsigned SHORT_ROW = 16; // cells; longer rows are quicksorted
+    const unsigned rows = static_cast<unsigned>(maxRenderY);
+    if (maxRenderY <= 0 || rows > MAX_ROWS || 2 * numCells > maxCells)
+    {
+        qsortCells(outlineCells, numCells);
+        return;
+    }
+    unsigned rowEnd[MAX_ROWS + 1]; // after the scatter: one past the last cell of each row
+    for (unsigned r = 0; r <= rows; r++)
+    {
+        rowEnd[r] = 0;
+    }
+    for (unsigned i = 0; i < numCells; i++)
+    {
+        // Stored cells lie in rows 0..maxRenderY-1, unless the rows were changed on the way.
+        const unsigned row = static_cast<unsigned>(outlineCells[i].y);
+        if (row >= rows)
+        {
+            qsortCells(outlineCells, numCells);
+            return;
+        }
+        rowEnd[row + 1]++;
+    }
+    for (unsigned r = 1; r <= rows; r++)
+    {
+        rowEnd[r] += rowEnd[r - 1];
+    }
+    Cell* const sorted = outlineCells + numCells + 1; // past the cell being accumulated
+    for (unsigned i = 0; i < numCells; i++)
+    {
+        sorted[rowEnd[outlineCells[i].y]++] = outlineCells[i];
+    }
+    unsigned begin = 0;
+    for (unsigned r = 0; r < rows; r++)
+    {
+        const unsigned end = rowEnd[r];
+        if (end - begin > SHORT_ROW)
+        {
+            qsortCells(sorted + begin, end - begin);
+        }
+        else
+        {
+            for (unsigned i = begin + 1; i < end; i++)
+            {
+                const Cell c = sorted[i];
+                unsigned j = i;
+                for (; j > begin && sorted[j - 1].x > c.x; j--)
+                {
+                    sorted[j] = sorted[j - 1];
+                }
+                sorted[j] = c;
+            }
+        }
+        begin = end;
+    }
+    std::memcpy(outlineCells, sorted, numCells * sizeof(Cell));
 }
 
 // Quicksort with median-of-three pivots and an explicit stack; ranges of up to 9 cells are

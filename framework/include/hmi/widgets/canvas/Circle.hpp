@@ -115,6 +115,12 @@ protected:
                                CWRUtil::Q5& xMax, CWRUtil::Q5& yMin, CWRUtil::Q5& yMax) const;
 
 private:
+    /// The polygon of buildOutline, sent to sink (a canvas or the outline cache).
+    template <class Sink> bool emitOutline(Sink& sink) const;
+    /// The point at angle and doubled distance radius2 from (x, y).
+    static CWRUtil::Q5 pointX(const CWRUtil::Q5& x, const CWRUtil::Q5& angle, const CWRUtil::Q5& radius2);
+    static CWRUtil::Q5 pointY(const CWRUtil::Q5& y, const CWRUtil::Q5& angle, const CWRUtil::Q5& radius2);
+
     /// Smallest multiple of the vertex step at or above v.
     CWRUtil::Q5 ceilStep(const CWRUtil::Q5& v) const;
     /// Largest multiple of the vertex step at or below v.

@@ -170,6 +170,27 @@ int32 floatToFixed16_16(float f)
     return static_cast<int32>(f * 65536.0f);
 }
 
+namespace
+{
+// Sine of a whole angle already in 0..359 degrees, by the table's symmetries.
+inline int32 sineInTurn(int32 a)
+{
+    if (a <= 90)
+    {
+        return sineTable[a];
+    }
+    if (a <= 180)
+    {
+        return sineTable[180 - a];
+    }
+    if (a <= 270)
+    {
+        return -static_cast<int32>(sineTable[a - 180]);
+    }
+    return -static_cast<int32>(sineTable[360 - a]);
+}
+} // namespace
+
 CWRUtil::Q15 CWRUtil::sine(int degrees)
 {
     int a = degrees % 360;
@@ -177,39 +198,31 @@ CWRUtil::Q15 CWRUtil::sine(int degrees)
     {
         a += 360;
     }
-    if (a <= 90)
-    {
-        return Q15(sineTable[a]);
-    }
-    if (a <= 180)
-    {
-        return Q15(sineTable[180 - a]);
-    }
-    if (a <= 270)
-    {
-        return Q15(-static_cast<int32>(sineTable[a - 180]));
-    }
-    return Q15(-static_cast<int32>(sineTable[360 - a]));
+    return Q15(sineInTurn(a));
 }
 
 CWRUtil::Q15 CWRUtil::sine(Q5 degrees)
 {
-    int32 a = degrees.v % FULL_TURN_Q5;
-    if (a < 0)
+    int32 a = degrees.v;
+    if (a < 0 || a >= FULL_TURN_Q5)
     {
-        a += FULL_TURN_Q5;
+        a %= FULL_TURN_Q5;
+        if (a < 0)
+        {
+            a += FULL_TURN_Q5;
+        }
     }
     const int32 fraction = a % 32;
     const int32 whole = a / 32;
-    const Q15 s0 = sine(static_cast<int>(whole));
+    const int32 s0 = sineInTurn(whole);
     if (fraction == 0)
     {
-        return s0;
+        return Q15(s0);
     }
-    const Q15 s1 = sine(static_cast<int>((whole + 1) % 360));
+    const int32 s1 = sineInTurn(whole == 359 ? 0 : whole + 1);
     // The step is below 600 and the fraction below 32: the product fits, and / truncates toward
     // zero like the multiply-divide.
-    return Q15(s0.v + (s1.v - s0.v) * fraction / 32);
+    return Q15(s0 + (s1 - s0) * fraction / 32);
 }
 
 CWRUtil::Q15 CWRUtil::cosine(int degrees)

@@ -14,6 +14,11 @@
 // old and the new end, widened to the nearest fixed vertex (the polygon edge from the moving end to
 // it changes too). All angles are Q5 degrees (1/32 degree); one turn is 11520.
 //
+// Outline cache: a frame draws the arc once per dirty rectangle, and the polygon is the same in
+// all of them. The last polygon built (up to OUTLINE_CAPACITY points) is kept with the shape's
+// parameters it came from and replayed while they stay the same; a larger polygon is computed
+// for every draw. Drawing happens on one thread, so one cache serves every circle.
+//
 // Range: angles may lie anywhere in the Q5 range. Before any loop over an arc, the arc is moved by
 // whole periods of everything the loop depends on (a turn for the sine, a turn and the vertex
 // step for the polygon) so that it starts in the first period, and an arc of a turn or more is
@@ -85,6 +90,69 @@ void reduceToFirstPeriod(Q5& start, Q5& end, int64 period)
     start = Q5(static_cast<int32>(s - periods * period));
     end = Q5(static_cast<int32>(e - periods * period));
 }
+
+// The polygon of the last circle outlined, and what it was built from.
+struct OutlineCache
+{
+    static const int CAPACITY = 64; // points
+
+    struct Key
+    {
+        int32 centerX, centerY, radius, lineWidth, arcStart, arcEnd;
+        uint8_t precision, capPrecision;
+
+        bool operator==(const Key& k) const
+        {
+            return centerX == k.centerX && centerY == k.centerY && radius == k.radius &&
+                   lineWidth == k.lineWidth && arcStart == k.arcStart && arcEnd == k.arcEnd &&
+                   precision == k.precision && capPrecision == k.capPrecision;
+        }
+    };
+
+    Key key;
+    bool valid = false;
+    bool overflowed = false; ///< More points than CAPACITY: not kept.
+    int numPoints = 0;
+    int checkAt = -1; ///< Points sent before the cell buffer is checked, -1 for none.
+    Q5 x[CAPACITY];
+    Q5 y[CAPACITY];
+} outlineCache;
+
+// Receives the polygon of a circle: straight into a canvas, or into the cache.
+class CanvasSink
+{
+public:
+    explicit CanvasSink(Canvas& c) : canvas(c) {}
+    void moveTo(const Q5& x, const Q5& y) { canvas.moveTo(x, y); }
+    void lineTo(const Q5& x, const Q5& y) { canvas.lineTo(x, y); }
+    bool tooComplex() { return canvas.wasOutlineTooComplex(); }
+
+private:
+    Canvas& canvas;
+};
+
+class CacheSink
+{
+public:
+    void moveTo(const Q5& x, const Q5& y) { lineTo(x, y); }
+    void lineTo(const Q5& x, const Q5& y)
+    {
+        OutlineCache& c = outlineCache;
+        if (c.numPoints == OutlineCache::CAPACITY)
+        {
+            c.overflowed = true;
+            return;
+        }
+        c.x[c.numPoints] = x;
+        c.y[c.numPoints] = y;
+        c.numPoints++;
+    }
+    bool tooComplex()
+    {
+        outlineCache.checkAt = outlineCache.numPoints;
+        return false;
+    }
+};
 
 // Smallest multiple of QUARTER_TURN at or above v.
 int32 ceilQuarterTurn(int32 v)
@@ -431,6 +499,44 @@ bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
 
 bool Circle::buildOutline(Canvas& canvas) const
 {
+    const OutlineCache::Key key = {centerX.v,  centerY.v, radius.v,  lineWidth.v,
+                                   arcStart.v, arcEnd.v,  precision, capPrecision};
+    OutlineCache& c = outlineCache;
+    if (!c.valid || !(c.key == key))
+    {
+        c.key = key;
+        c.numPoints = 0;
+        c.checkAt = -1;
+        c.overflowed = false;
+        CacheSink recorder;
+        emitOutline(recorder);
+        c.valid = true;
+    }
+    if (c.overflowed)
+    {
+        CanvasSink direct(canvas);
+        return emitOutline(direct);
+    }
+    for (int i = 0; i < c.numPoints; i++)
+    {
+        if (i == c.checkAt && canvas.wasOutlineTooComplex())
+        {
+            return false;
+        }
+        if (i == 0)
+        {
+            canvas.moveTo(c.x[0], c.y[0]);
+        }
+        else
+        {
+            canvas.lineTo(c.x[i], c.y[i]);
+        }
+    }
+    return c.checkAt != c.numPoints || !canvas.wasOutlineTooComplex();
+}
+
+template <class Sink> bool Circle::emitOutline(Sink& sink) const
+{
     // The vertices lie at multiples of the step and their points repeat with every turn: the
     // polygon repeats with the least common multiple of both.
     Q5 start = arcStart;
@@ -451,27 +557,27 @@ bool Circle::buildOutline(Canvas& canvas) const
     // Outer edge, clockwise.
     const Q5 outerRadius2 = r * 2 + w;
     Q5 a = start;
-    moveToAngleRadius2(canvas, a, outerRadius2);
+    sink.moveTo(pointX(centerX, a, outerRadius2), pointY(centerY, a, outerRadius2));
     for (Q5 s = ceilStep(a + CWRUtil::toQ5<int>(1)); s <= end; s += step)
     {
         a = s;
-        lineToAngleRadius2(canvas, a, outerRadius2);
+        sink.lineTo(pointX(centerX, a, outerRadius2), pointY(centerY, a, outerRadius2));
     }
     if (a < end)
     {
-        lineToAngleRadius2(canvas, end, outerRadius2);
+        sink.lineTo(pointX(centerX, end, outerRadius2), pointY(centerY, end, outerRadius2));
     }
 
     if (w.v == 0)
     {
         if (!fullCircle)
         {
-            canvas.lineTo(centerX, centerY);
+            sink.lineTo(centerX, centerY);
         }
         return true;
     }
 
-    if (canvas.wasOutlineTooComplex())
+    if (sink.tooComplex())
     {
         return false;
     }
@@ -484,7 +590,7 @@ bool Circle::buildOutline(Canvas& canvas) const
         const Q5 py = centerY - r * CWRUtil::cosine(end);
         for (Q5 i = end + capStep; i.v < end.v + HALF_TURN; i += capStep)
         {
-            lineToXYAngleRadius2(canvas, px, py, i, w);
+            sink.lineTo(pointX(px, i, w), pointY(py, i, w));
         }
     }
 
@@ -492,16 +598,16 @@ bool Circle::buildOutline(Canvas& canvas) const
     const Q5 innerRadius2 = r * 2 - w;
     if (a < end)
     {
-        lineToAngleRadius2(canvas, end, innerRadius2);
+        sink.lineTo(pointX(centerX, end, innerRadius2), pointY(centerY, end, innerRadius2));
     }
     for (Q5 s = a; s >= start; s -= step)
     {
         a = s;
-        lineToAngleRadius2(canvas, a, innerRadius2);
+        sink.lineTo(pointX(centerX, a, innerRadius2), pointY(centerY, a, innerRadius2));
     }
     if (a > start)
     {
-        lineToAngleRadius2(canvas, start, innerRadius2);
+        sink.lineTo(pointX(centerX, start, innerRadius2), pointY(centerY, start, innerRadius2));
     }
 
     // Cap around the start point.
@@ -511,16 +617,25 @@ bool Circle::buildOutline(Canvas& canvas) const
         const Q5 py = centerY - r * CWRUtil::cosine(start);
         for (Q5 i = start - Q5(HALF_TURN) + capStep; i < start; i += capStep)
         {
-            lineToXYAngleRadius2(canvas, px, py, i, w);
+            sink.lineTo(pointX(px, i, w), pointY(py, i, w));
         }
     }
     return true;
 }
 
+Q5 Circle::pointX(const Q5& x, const Q5& angle, const Q5& radius2)
+{
+    return x + (radius2 * CWRUtil::sine(angle)) / 2;
+}
+
+Q5 Circle::pointY(const Q5& y, const Q5& angle, const Q5& radius2)
+{
+    return y - (radius2 * CWRUtil::cosine(angle)) / 2;
+}
+
 void Circle::moveToAngleRadius2(Canvas& canvas, const Q5& angle, const Q5& radius2) const
 {
-    canvas.moveTo(centerX + (radius2 * CWRUtil::sine(angle)) / 2,
-                  centerY - (radius2 * CWRUtil::cosine(angle)) / 2);
+    canvas.moveTo(pointX(centerX, angle, radius2), pointY(centerY, angle, radius2));
 }
 
 void Circle::lineToAngleRadius2(Canvas& canvas, const Q5& angle, const Q5& radius2) const
@@ -531,7 +646,7 @@ void Circle::lineToAngleRadius2(Canvas& canvas, const Q5& angle, const Q5& radiu
 void Circle::lineToXYAngleRadius2(Canvas& canvas, const Q5& x, const Q5& y, const Q5& angle,
                                   const Q5& radius2) const
 {
-    canvas.lineTo(x + (radius2 * CWRUtil::sine(angle)) / 2, y - (radius2 * CWRUtil::cosine(angle)) / 2);
+    canvas.lineTo(pointX(x, angle, radius2), pointY(y, angle, radius2));
 }
 
 void Circle::updateMinMaxX(const Q5& xValue, Q5& xMin, Q5& xMax) const
