@@ -3,88 +3,39 @@
 #include <bitmap/BitmapTestAccess.hpp>
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/HAL.hpp>
-#include <images/BitmapDatabase.hpp>
-#include <images/SVGDatabase.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <support/TestHAL.hpp>
+#include <support/TestLogo.hpp>
 
 #include <cstring>
-
-extern const unsigned char image_NORVAX[];
 
 namespace hmi
 {
 namespace
 {
 // ---------------------------------------------------------------------------------------
-// The program's own database, registered as start-up does.
+// A one-entry database, registered as start-up registers an application's.
 
-class GeneratedDatabaseTest : public ::testing::Test
+class OneEntryDatabaseTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
         BitmapTestAccess::reset();
-        Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(), 0, 0,
-                                       0);
+        Bitmap::registerBitmapDatabase(test::testLogoDatabase(), test::TEST_LOGO_DATABASE_SIZE, 0, 0, 0);
     }
 };
 
-TEST_F(GeneratedDatabaseTest, LogoIsTheOnlyEntryAndReadsStraightFromTheTable)
-{
-    EXPECT_EQ(1, BitmapDatabase::getInstanceSize());
-    EXPECT_EQ(nullptr, SVGDatabase::getInstance());
-    EXPECT_EQ(0, SVGDatabase::getInstanceSize());
-
-    const Bitmap logo(BITMAP_NORVAX_ID);
-    EXPECT_EQ(0, BITMAP_NORVAX_ID);
-    EXPECT_EQ(image_NORVAX, logo.getData());
-    EXPECT_EQ(nullptr, logo.getExtraData());
-    EXPECT_EQ(Bitmap::ARGB8888, logo.getFormat());
-    EXPECT_EQ(150, logo.getWidth());
-    EXPECT_EQ(29, logo.getHeight());
-    EXPECT_EQ(Rect(0, 0, 150, 29), logo.getRect());
-    EXPECT_EQ(Rect(121, 1, 5, 27), logo.getSolidRect());
-    EXPECT_TRUE(logo.hasTransparentPixels());
-    EXPECT_EQ(17400u, Bitmap::getSizeOfBitmap(BITMAP_NORVAX_ID));
-    EXPECT_EQ(17400u, Bitmap::getSizeOfBitmapData(BITMAP_NORVAX_ID));
-    EXPECT_EQ(0u, Bitmap::getSizeOfBitmapExtraData(BITMAP_NORVAX_ID));
-}
-
-TEST_F(GeneratedDatabaseTest, LogoSolidRectangleIsOpaqueAndTheRestMixed)
-{
-    const Bitmap logo(BITMAP_NORVAX_ID);
-    const Rect solid = logo.getSolidRect();
-    int opaque = 0, transparent = 0, partial = 0;
-    for (int y = 0; y < 29; y++)
-    {
-        for (int x = 0; x < 150; x++)
-        {
-            const uint8_t alpha = image_NORVAX[(y * 150 + x) * 4 + 3];
-            if (solid.intersect(x, y))
-            {
-                ASSERT_EQ(255, alpha) << "pixel (" << x << ", " << y << ") of the solid rectangle";
-            }
-            opaque += alpha == 255;
-            transparent += alpha == 0;
-            partial += alpha != 0 && alpha != 255;
-        }
-    }
-    EXPECT_GT(opaque, solid.area());
-    EXPECT_GT(transparent, 0);
-    EXPECT_GT(partial, 0);
-}
-
-TEST_F(GeneratedDatabaseTest, SecondRegistrationChangesNothing)
+TEST_F(OneEntryDatabaseTest, SecondRegistrationChangesNothing)
 {
     static const uint8_t other[4] = {};
     static const Bitmap::BitmapData table[] = {{other, nullptr, 1, 1, 0, 0, 1, 0, 1, 0}};
     Bitmap::registerBitmapDatabase(table, 1, 0, 0, 0);
-    EXPECT_EQ(image_NORVAX, Bitmap(0).getData());
+    EXPECT_EQ(test::testLogoPixels(), Bitmap(0).getData());
     EXPECT_EQ(150, Bitmap(0).getWidth());
 }
 
-TEST_F(GeneratedDatabaseTest, IdsNamingNoBitmapReadAsEmpty)
+TEST_F(OneEntryDatabaseTest, IdsNamingNoBitmapReadAsEmpty)
 {
     for (BitmapId id : {BitmapId(1), BitmapId(100), BITMAP_INVALID})
     {
@@ -105,7 +56,7 @@ TEST_F(GeneratedDatabaseTest, IdsNamingNoBitmapReadAsEmpty)
     EXPECT_EQ(0u, Bitmap::getSizeOfBitmapExtraData(1));
 }
 
-TEST_F(GeneratedDatabaseTest, AnimationStorageIsTheFrameBufferTurnedWithTheDisplay)
+TEST_F(OneEntryDatabaseTest, AnimationStorageIsTheFrameBufferTurnedWithTheDisplay)
 {
     test::RecordingDMA dma;
     LCD16bpp lcd;

@@ -1,6 +1,6 @@
 #include "FontFixtures.hpp"
 
-#include <fonts/ApplicationFontProvider.hpp>
+#include <hmi/hal/HAL.hpp>
 #include <fontconvert/GlyphCompressor.hpp>
 #include <hmi/CompressedUnmappedDataFont.hpp>
 #include <hmi/CompressedUnmappedFontCache.hpp>
@@ -54,9 +54,9 @@ protected:
         : font(flash.records, flash.codes, 4, 10, 8, 0, 0, 4, 1, 0, 0, flash.pages, 0, '?', 0, 0, 0)
     {
         CompressedUnmappedFontCache::clearCache();
-        ApplicationFontProvider::setFlashReader(&flash.reader);
+        HAL::setFlashDataReader(&flash.reader);
     }
-    ~CompressedUnmappedFontCacheTest() { ApplicationFontProvider::setFlashReader(0); }
+    ~CompressedUnmappedFontCacheTest() { HAL::setFlashDataReader(0); }
 
     FlashFont flash;
     CompressedUnmappedDataFont font;
@@ -99,7 +99,7 @@ TEST_F(CompressedUnmappedFontCacheTest, PlainImagesEmptyGlyphsAndMissingReader)
     EXPECT_EQ(nullptr, font.getGlyph('Z', data, bpp));
 
     CompressedUnmappedFontCache::clearCache();
-    ApplicationFontProvider::setFlashReader(0);
+    HAL::setFlashDataReader(0);
     EXPECT_EQ(nullptr, font.getGlyph('A'));
     EXPECT_EQ(nullptr, font.getGlyph('A', data, bpp));
 }

@@ -4,8 +4,9 @@
 
 #include "FontFixtures.hpp"
 
-#include <fonts/ApplicationFontProvider.hpp>
-#include <fonts/SimulatorFlashDataReader.hpp>
+#include <fonts/GeneratedFonts.hpp>
+
+#include <hmi/hal/HAL.hpp>
 #include <hmi/CompressedFontCache.hpp>
 #include <hmi/CompressedMappedFont.hpp>
 #include <hmi/CompressedUnmappedDataFont.hpp>
@@ -23,11 +24,6 @@
 #include <sstream>
 #include <sys/stat.h>
 
-hmi::GeneratedFont& getFont_test_generated();
-hmi::UnmappedDataFont& getFont_test_unmapped();
-hmi::CompressedMappedFont& getFont_test_compressed();
-hmi::CompressedUnmappedDataFont& getFont_test_compressed_unmapped();
-
 using namespace hmi;
 
 namespace
@@ -40,7 +36,7 @@ class ConvertedTablesTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ApplicationFontProvider::setFlashReader(&reader);
+        HAL::setFlashDataReader(&reader);
         CompressedFontCache::clearCache();
         CompressedUnmappedFontCache::clearCache();
         ASSERT_EQ(0, FT_Init_FreeType(&library));
@@ -49,7 +45,7 @@ protected:
     }
     void TearDown() override
     {
-        ApplicationFontProvider::setFlashReader(0);
+        HAL::setFlashDataReader(0);
         FT_Done_Face(face);
         FT_Done_FreeType(library);
     }
@@ -69,7 +65,7 @@ protected:
         return out;
     }
 
-    SimulatorFlashDataReader reader;
+    test::PlainFlashReader reader;
     FT_Library library = 0;
     FT_Face face = 0;
 };

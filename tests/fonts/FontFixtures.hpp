@@ -8,6 +8,7 @@
 #include <hmi/Font.hpp>
 #include <hmi/FontDataReader.hpp>
 #include <hmi/hal/FlashDataReader.hpp>
+#include <hmi/hal/HAL.hpp>
 
 #include <cstring>
 #include <vector>
@@ -94,6 +95,19 @@ private:
     std::vector<Block> blocks;
     const void* lineSource = 0;
     uint32 lineBytes = 0;
+};
+
+/// A flash reader over addressable memory: every read is a plain copy.
+class PlainFlashReader : public FlashDataReader
+{
+public:
+    virtual bool addressIsAddressable(const void*) { return true; }
+    virtual void copyData(const void* src, void* dst, uint32 bytes) { std::memcpy(dst, src, bytes); }
+    virtual void startFlashLineRead(const void* src, uint32) { lineSource = src; }
+    virtual const uint8* waitFlashReadComplete() { return static_cast<const uint8*>(lineSource); }
+
+private:
+    const void* lineSource = 0;
 };
 
 /// A font file in memory. Reads past its end deliver zeros and are counted.

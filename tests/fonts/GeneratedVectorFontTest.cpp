@@ -1,5 +1,4 @@
 #include <hmi/GeneratedVectorFont.hpp>
-#include <hmi/VectorFontRendererImpl.hpp>
 
 #include <gtest/gtest.h>
 
@@ -67,17 +66,5 @@ TEST(GeneratedVectorFont, EmptySubstitutionTableCountsAsNone)
     const uint16_t gsub[] = {2, 0};
     EXPECT_EQ(nullptr, GeneratedVectorFont(&data, nodes, pages, kerning, 1, emptyGsub, 0).getGSUBTable());
     EXPECT_EQ(gsub, GeneratedVectorFont(&data, nodes, pages, kerning, 1, gsub, 0).getGSUBTable());
-}
-
-TEST(VectorFontRendererImpl, ThereAreNoVectorFontBuffers)
-{
-    float* points = reinterpret_cast<float*>(1);
-    uint8_t* commands = reinterpret_cast<uint8_t*>(1);
-    int pointSize = 7, commandSize = 7;
-    VectorFontRendererImpl::getVectorFontBuffers(points, pointSize, commands, commandSize);
-    EXPECT_EQ(nullptr, points);
-    EXPECT_EQ(nullptr, commands);
-    EXPECT_EQ(0, pointSize);
-    EXPECT_EQ(0, commandSize);
 }
 } // namespace

@@ -1,6 +1,6 @@
 #include "FontFixtures.hpp"
 
-#include <fonts/ApplicationFontProvider.hpp>
+#include <hmi/hal/HAL.hpp>
 #include <hmi/UnmappedDataFont.hpp>
 
 #include <gtest/gtest.h>
@@ -29,9 +29,9 @@ protected:
           other(otherGlyphs, otherCodes, 1, 10, 8, 0, 0, 4, 1, 0, 0, pages, 0, '?', 0, 0, 0)
     {
         reader.allow(otherGlyphs, sizeof(otherGlyphs));
-        ApplicationFontProvider::setFlashReader(&reader);
+        HAL::setFlashDataReader(&reader);
     }
-    ~UnmappedDataFontTest() { ApplicationFontProvider::setFlashReader(0); }
+    ~UnmappedDataFontTest() { HAL::setFlashDataReader(0); }
 
     test::BoundedFlashReader reader;
     UnmappedDataFont font;
@@ -66,7 +66,7 @@ TEST_F(UnmappedDataFontTest, NoFallbackAndNothingWithoutReader)
     EXPECT_EQ(1, font.lookupUnicode('A'));
     EXPECT_EQ(-1, font.lookupUnicode('Z'));
 
-    ApplicationFontProvider::setFlashReader(0);
+    HAL::setFlashDataReader(0);
     EXPECT_EQ(nullptr, font.getGlyph('A'));
 }
 

@@ -11,3 +11,4 @@ endif()
 # Small fonts of every class, written by the converter and read back by the tests.
 file(GLOB test_font_tables CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/tables/*.cpp)
 target_sources(test_fonts PRIVATE ${test_font_tables})
+target_include_directories(test_fonts PRIVATE ${CMAKE_CURRENT_LIST_DIR}/tables/include)

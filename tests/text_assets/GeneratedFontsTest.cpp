@@ -2,6 +2,7 @@
 #include <fonts/GeneratedFonts.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/FontManager.hpp>
+#include <hmi/VectorFontRendererImpl.hpp>
 #include <support/DeathText.hpp>
 #include <texts/TypedTextDatabase.hpp>
 
@@ -146,5 +147,17 @@ TEST(SimulatorFlashDataReaderDeathTest, LineReadsStayBelowTheBuffer)
     SimulatorFlashDataReader reader;
     static const uint8_t source[1000] = {};
     EXPECT_DEATH(reader.startFlashLineRead(source, 1000), test::literally("bytes < 1000"));
+}
+// The application has no vector fonts, so its generated buffer provider has no buffers.
+TEST(VectorFontRendererImpl, ThereAreNoVectorFontBuffers)
+{
+    float* points = reinterpret_cast<float*>(1);
+    uint8_t* commands = reinterpret_cast<uint8_t*>(1);
+    int pointSize = 7, commandSize = 7;
+    VectorFontRendererImpl::getVectorFontBuffers(points, pointSize, commands, commandSize);
+    EXPECT_EQ(nullptr, points);
+    EXPECT_EQ(nullptr, commands);
+    EXPECT_EQ(0, pointSize);
+    EXPECT_EQ(0, commandSize);
 }
 } // namespace

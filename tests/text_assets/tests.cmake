@@ -1,4 +1,6 @@
-# The text-asset tests run the text converter.
-if(TARGET textconvert)
-  add_dependencies(test_text_assets textconvert)
-endif()
+# The text-asset tests run the text and font converters.
+foreach(tool textconvert fontconvert)
+  if(TARGET ${tool})
+    add_dependencies(test_text_assets ${tool})
+  endif()
+endforeach()

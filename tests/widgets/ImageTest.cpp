@@ -4,8 +4,6 @@
 #include <hmi/widgets/Box.hpp>
 #include <hmi/widgets/Image.hpp>
 
-extern const unsigned char image_NORVAX[];
-
 namespace hmi
 {
 namespace test
@@ -23,7 +21,7 @@ protected:
     ImageTest()
     {
         image.setXY(LOGO_X, LOGO_Y);
-        image.setBitmap(Bitmap(BITMAP_NORVAX_ID));
+        image.setBitmap(Bitmap(TEST_LOGO_ID));
         parent.add(image);
     }
     Image image{Bitmap(BITMAP_INVALID)};
@@ -91,7 +89,7 @@ TEST_F(ImageTest, DrawsOnlyThePartOfTheAreaInsideTheBitmap)
             continue;
         }
         ASSERT_EQ(1u, lcd.bitmapDraws.size());
-        EXPECT_EQ(BITMAP_NORVAX_ID, lcd.bitmapDraws[0].id);
+        EXPECT_EQ(TEST_LOGO_ID, lcd.bitmapDraws[0].id);
         EXPECT_EQ(LOGO_X, lcd.bitmapDraws[0].x);
         EXPECT_EQ(LOGO_Y, lcd.bitmapDraws[0].y);
         EXPECT_EQ(c.part, lcd.bitmapDraws[0].part);
@@ -103,7 +101,7 @@ TEST_F(ImageTest, DrawsOnlyThePartOfTheAreaInsideTheBitmap)
 // truncation, partly transparent ones scaled by their alpha first.
 uint16_t logoOverBlack(int x, int y)
 {
-    const unsigned char* p = &image_NORVAX[(y * 150 + x) * 4];
+    const uint8_t* p = &testLogoPixels()[(y * 150 + x) * 4];
     const int a = p[3];
     const int r = p[2] * a / 255;
     const int g = p[1] * a / 255;
@@ -137,7 +135,7 @@ protected:
         background.setColor(0);
         screen.add(background);
         logo.setXY(LOGO_X, LOGO_Y);
-        logo.setBitmap(Bitmap(BITMAP_NORVAX_ID));
+        logo.setBitmap(Bitmap(TEST_LOGO_ID));
         screen.add(logo);
     }
     Screen screen;

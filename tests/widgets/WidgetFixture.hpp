@@ -1,7 +1,7 @@
 #ifndef TESTS_WIDGETS_WIDGETFIXTURE_HPP
 #define TESTS_WIDGETS_WIDGETFIXTURE_HPP
 
-// A 240 x 320 test HAL with the 16-bit driver, the program's bitmap database registered,
+// A 240 x 320 test HAL with the 16-bit driver, the tests' logo bitmap registered,
 // a driver that records the fills and bitmap draws the widgets ask for (and then carries
 // them out), and a parent container that records what its children invalidate.
 
@@ -9,9 +9,9 @@
 
 #include <bitmap/BitmapTestAccess.hpp>
 #include <hmi/containers/Container.hpp>
-#include <images/BitmapDatabase.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <support/DisplayRig.hpp>
+#include <support/TestLogo.hpp>
 
 #include <vector>
 
@@ -68,8 +68,7 @@ protected:
     WidgetTest() : DisplayRig(W, H)
     {
         BitmapTestAccess::reset();
-        Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(), 0, 0,
-                                       0);
+        Bitmap::registerBitmapDatabase(testLogoDatabase(), TEST_LOGO_DATABASE_SIZE, 0, 0, 0);
         parent.setPosition(0, 0, W, H);
     }
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TextFixture.hpp"
+#include <text/TextFixture.hpp>
 
 #include <fonts/ApplicationFontProvider.hpp>
 #include <fonts/GeneratedFonts.hpp>
