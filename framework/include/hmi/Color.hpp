@@ -2,6 +2,7 @@
 #define HMI_COLOR_HPP
 
 #include <hmi/hal/Types.hpp>
+#include <hmi/lcd/Pixel.hpp>
 
 namespace hmi
 {
@@ -22,21 +23,9 @@ public:
 
     // The 5- and 6-bit channels are widened by repeating their top bits below them, so the
     // largest channel value becomes 0xFF and 0 stays 0.
-    static uint8 getRedFromRGB565(uint16 v)
-    {
-        const uint8 r = static_cast<uint8>((v >> 8) & 0xF8);
-        return static_cast<uint8>(r | (r >> 5));
-    }
-    static uint8 getGreenFromRGB565(uint16 v)
-    {
-        const uint8 g = static_cast<uint8>((v >> 3) & 0xFC);
-        return static_cast<uint8>(g | (g >> 6));
-    }
-    static uint8 getBlueFromRGB565(uint16 v)
-    {
-        const uint8 b = static_cast<uint8>((v << 3) & 0xFF);
-        return static_cast<uint8>(b | (b >> 5));
-    }
+    static uint8 getRedFromRGB565(uint16 v) { return pixel::replicatedRed(v); }
+    static uint8 getGreenFromRGB565(uint16 v) { return pixel::replicatedGreen(v); }
+    static uint8 getBlueFromRGB565(uint16 v) { return pixel::replicatedBlue(v); }
 };
 } // namespace hmi
 

@@ -10,6 +10,7 @@
 // the bitmap's top-left corner.
 
 #include <hmi/hal/Types.hpp>
+#include <hmi/lcd/Pixel.hpp>
 #include <hmi/Bitmap.hpp>
 #include <hmi/Font.hpp>
 #include <hmi/WideTextAction.hpp>
@@ -226,13 +227,10 @@ public:
     // div255(255 * v) == v.
 
     /// x at most 255 * 255.
-    static uint8_t div255(uint16_t x) { return static_cast<uint8_t>(((x + 1) + (x >> 8)) >> 8); }
+    static uint8_t div255(uint16_t x) { return pixel::div255(x); }
 
     /// Two 8-bit channels at once, in bits 0-7 and 16-23 (each a product of two 8-bit values).
-    static uint32_t div255rb(uint32_t x)
-    {
-        return ((x + ((x >> 8) & 0x00FF00FF) + 0x00010001) >> 8) & 0x00FF00FF;
-    }
+    static uint32_t div255rb(uint32_t x) { return pixel::div255rb(x); }
 
     /// One channel held in bits 8-15 (a product of an 8-bit value and a value in 0xFF00).
     static uint32_t div255g(uint32_t x) { return ((x + (x >> 8) + 0x100) >> 8) & 0xFF00; }

@@ -91,13 +91,15 @@ inline uint8_t blendChannel(uint32_t s, uint32_t d, uint32_t a)
 /// 0x..RRGGBB spread into lanes.
 inline uint64_t lanesOf(uint32_t rgb)
 {
-    return (rgb & 0xFF) | (static_cast<uint64_t>(rgb & 0xFF00) << 8) | (static_cast<uint64_t>(rgb & 0xFF0000) << 16);
+    return (rgb & 0xFF) | (static_cast<uint64_t>(rgb & 0xFF00) << 8) |
+           (static_cast<uint64_t>(rgb & 0xFF0000) << 16);
 }
 
 /// An RGB565 pixel widened by shifting, in lanes.
 inline uint64_t shiftedLanesOf(uint16_t c)
 {
-    return ((c & 0x001Fu) << 3) | (static_cast<uint64_t>(c & 0x07E0u) << 13) | (static_cast<uint64_t>(c & 0xF800u) << 24);
+    return ((c & 0x001Fu) << 3) | (static_cast<uint64_t>(c & 0x07E0u) << 13) |
+           (static_cast<uint64_t>(c & 0xF800u) << 24);
 }
 
 /// An RGB565 pixel widened by replication, in lanes: the top bits of each channel repeated
@@ -159,8 +161,8 @@ inline uint16_t readUint16(const uint8_t* p)
 /// A little-endian 32-bit value at any address.
 inline uint32_t readUint32(const uint8_t* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 /// A blue, green, red byte triple as 0x00RRGGBB.
@@ -169,7 +171,7 @@ inline uint32_t readBGR(const uint8_t* p)
     return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
 }
 
-/// Stores value into count pixels, 64 bytes per step and a short tail. Any alignment of p.
+/// Stores value into count pixels, 128 bytes per step and a short tail. Any alignment of p.
 inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
 {
     // Eight pixels in one vector register (a GCC and Clang extension); memcpy stores it at any
@@ -177,12 +179,16 @@ inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
     typedef uint16_t Pixels8 __attribute__((vector_size(16)));
     const Pixels8 v = {value, value, value, value, value, value, value, value};
     uint16_t* const end = p + count;
-    for (; end - p >= 32; p += 32)
+    for (; end - p >= 64; p += 64)
     {
         std::memcpy(p, &v, sizeof(v));
         std::memcpy(p + 8, &v, sizeof(v));
         std::memcpy(p + 16, &v, sizeof(v));
         std::memcpy(p + 24, &v, sizeof(v));
+        std::memcpy(p + 32, &v, sizeof(v));
+        std::memcpy(p + 40, &v, sizeof(v));
+        std::memcpy(p + 48, &v, sizeof(v));
+        std::memcpy(p + 56, &v, sizeof(v));
     }
     for (; end - p >= 8; p += 8)
     {

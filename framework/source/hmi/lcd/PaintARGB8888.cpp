@@ -10,6 +10,7 @@
 #include <hmi/lcd/PaintARGB8888.hpp>
 #include <hmi/Color.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include "PaintSource.hpp"
 
 namespace hmi
 {
@@ -19,11 +20,6 @@ namespace argb8888
 {
 namespace
 {
-struct Source
-{
-    uint8_t b, g, r, a; // channels and effective alpha
-};
-
 enum Blend
 {
     OVER,       // full compositing formula
@@ -68,76 +64,42 @@ template <Blend mode, class Reader> void blendLine(uint8_t* dst, int count, cons
     }
 }
 
-inline Source fromARGB(uint32_t argb, uint8_t alpha)
-{
-    const Source s = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
-                      static_cast<uint8_t>(argb >> 16),
-                      LCD::div255(static_cast<uint16_t>((argb >> 24) * alpha))};
-    return s;
-}
-
-inline uint32_t paletteARGB(const uint8_t* clut, uint8_t i)
-{
-    const uint8_t* e = clut + 4 * i;
-    return static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
-           (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
-}
 } // namespace
 
 void lineFromColor(uint32_t* const ptr, const int16_t count, const uint32_t painterColor, const uint8_t alpha)
 {
-    const Source s = {static_cast<uint8_t>(painterColor), static_cast<uint8_t>(painterColor >> 8),
-                      static_cast<uint8_t>(painterColor >> 16), alpha};
+    const Source s = sourceOfColor(painterColor, alpha);
     blendLine<OVER>(reinterpret_cast<uint8_t*>(ptr), count, [&](int) { return s; });
 }
 
 void lineFromRGB888(uint8_t* const ptr, const uint8_t* const data, const int16_t length, const uint8_t alpha)
 {
-    blendLine<OVER>(ptr, length,
-                    [&](int i)
-                    {
-                        const uint8_t* p = data + 3 * i;
-                        const Source s = {p[0], p[1], p[2], alpha};
-                        return s;
-                    });
+    blendLine<OVER>(ptr, length, [&](int i) { return sourceOfBGR(data + 3 * i, alpha); });
 }
 
 void lineFromRGB565(uint8_t* const ptr, const uint16_t* const data, const int16_t length, const uint8_t alpha)
 {
-    blendLine<OVER>(ptr, length,
-                    [&](int i)
-                    {
-                        const uint16_t p = data[i];
-                        const Source s = {Color::getBlueFromRGB565(p), Color::getGreenFromRGB565(p),
-                                          Color::getRedFromRGB565(p), alpha};
-                        return s;
-                    });
+    blendLine<OVER>(ptr, length, [&](int i) { return sourceOfRGB565(data[i], alpha); });
 }
 
 void lineFromARGB8888(uint8_t* const ptr, const uint32_t* const data, const int16_t length,
                       const uint8_t alpha)
 {
-    blendLine<OVER>(ptr, length, [&](int i) { return fromARGB(data[i], alpha); });
+    blendLine<OVER>(ptr, length, [&](int i) { return sourceOfARGB(data[i], alpha); });
 }
 
 void lineFromL8RGB888(uint8_t* const ptr, const uint8_t* const data, const int16_t length,
                       const uint8_t alpha)
 {
     const uint8_t* const clut = getL8Palette();
-    blendLine<PALETTE_MIX>(ptr, length,
-                           [&](int i)
-                           {
-                               const uint8_t* e = clut + 3 * data[i];
-                               const Source s = {e[0], e[1], e[2], alpha};
-                               return s;
-                           });
+    blendLine<PALETTE_MIX>(ptr, length, [&](int i) { return sourceOfBGR(clut + 3 * data[i], alpha); });
 }
 
 void lineFromL8ARGB8888(uint8_t* const ptr, const uint8_t* const data, const int16_t length,
                         const uint8_t alpha)
 {
     const uint8_t* const clut = getL8Palette();
-    blendLine<PALETTE_MIX>(ptr, length, [&](int i) { return fromARGB(paletteARGB(clut, data[i]), alpha); });
+    blendLine<PALETTE_MIX>(ptr, length, [&](int i) { return sourceOfARGBEntry(clut, data[i], alpha); });
 }
 } // namespace argb8888
 } // namespace paint

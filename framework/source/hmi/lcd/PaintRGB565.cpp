@@ -20,19 +20,7 @@ const uint16_t RMASK = 0xF800;
 const uint16_t GMASK = 0x07E0;
 const uint16_t BMASK = 0x001F;
 
-// 8-bit red, green, blue packed as RGB565 (truncated).
-inline uint16_t pack888(uint32_t r, uint32_t g, uint32_t b)
-{
-    return static_cast<uint16_t>(((r << 8) & RMASK) | ((g << 3) & GMASK) | ((b >> 3) & BMASK));
-}
-
-// Palette entry i of 4 bytes, little-endian ARGB8888.
-inline uint32_t paletteARGB(const uint8_t* clut, uint8_t i)
-{
-    const uint8_t* e = clut + 4 * i;
-    return static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
-           (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
-}
+using pixel::readUint32;
 
 // One source pixel with its own alpha: store, skip or blend with the 8-bit channels.
 inline void blendARGB(uint16_t* p, uint32_t argb, uint8_t alpha)
@@ -70,13 +58,12 @@ uint16_t alphaBlend24bit(uint8_t R, uint8_t G, uint8_t B, uint16_t bufpix, uint8
     const uint32_t r = (R * static_cast<uint32_t>(alpha) + Color::getRedFromRGB565(bufpix) * ia) / 255;
     const uint32_t g = (G * static_cast<uint32_t>(alpha) + Color::getGreenFromRGB565(bufpix) * ia) / 255;
     const uint32_t b = (B * static_cast<uint32_t>(alpha) + Color::getBlueFromRGB565(bufpix) * ia) / 255;
-    return pack888(r, g, b);
+    return pixel::fromRGB(r, g, b);
 }
 
 uint16_t getNativeColor(colortype color)
 {
-    const uint32_t c = color;
-    return static_cast<uint16_t>(((c >> 8) & RMASK) | ((c >> 5) & GMASK) | ((c >> 3) & BMASK));
+    return pixel::fromColor(color);
 }
 
 void lineFromColor(uint16_t* const ptr, const unsigned count, const uint32_t /*color*/, const uint8_t alpha,
@@ -143,7 +130,7 @@ void lineFromL8RGB888(uint16_t* const ptr, const uint8_t* const data, const unsi
             LCD::div255(static_cast<uint16_t>(e[1] * alpha + Color::getGreenFromRGB565(d) * ia));
         const uint32_t b =
             LCD::div255(static_cast<uint16_t>(e[0] * alpha + Color::getBlueFromRGB565(d) * ia));
-        ptr[i] = pack888(r, g, b);
+        ptr[i] = pixel::fromRGB(r, g, b);
     }
 }
 
@@ -153,7 +140,7 @@ void lineFromL8ARGB8888(uint16_t* const ptr, const uint8_t* const data, const un
     const uint8_t* const clut = getL8Palette();
     for (unsigned i = 0; i < count; i++)
     {
-        const uint32_t entry = paletteARGB(clut, data[i]);
+        const uint32_t entry = readUint32(clut + 4 * data[i]);
         const uint8_t a = LCD::div255(static_cast<uint16_t>((entry >> 24) * alpha));
         if (a == 255)
         {

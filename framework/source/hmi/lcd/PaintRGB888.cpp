@@ -4,6 +4,7 @@
 
 #include <hmi/lcd/PaintRGB888.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include "PaintSource.hpp"
 
 namespace hmi
 {
@@ -13,15 +14,7 @@ namespace rgb888
 {
 namespace
 {
-struct Source
-{
-    uint8_t b, g, r, a; // channels and effective alpha
-};
-
-inline uint8_t blendChannel(uint8_t s, uint8_t d, uint8_t a)
-{
-    return LCD::div255(static_cast<uint16_t>(s * a + d * (255 - a)));
-}
+using pixel::blendChannel;
 
 // Reads pixel i of the source as a Source; one loop for every source format.
 template <class Reader> void blendLine(uint8_t* dst, unsigned count, const Reader& read)
@@ -44,64 +37,37 @@ template <class Reader> void blendLine(uint8_t* dst, unsigned count, const Reade
     }
 }
 
-inline Source fromARGB(uint32_t argb, uint8_t alpha)
-{
-    const Source s = {static_cast<uint8_t>(argb), static_cast<uint8_t>(argb >> 8),
-                      static_cast<uint8_t>(argb >> 16),
-                      LCD::div255(static_cast<uint16_t>((argb >> 24) * alpha))};
-    return s;
-}
-
-inline uint32_t paletteARGB(const uint8_t* clut, uint8_t i)
-{
-    const uint8_t* e = clut + 4 * i;
-    return static_cast<uint32_t>(e[0]) | (static_cast<uint32_t>(e[1]) << 8) |
-           (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[3]) << 24);
-}
 } // namespace
 
 void lineFromColor(uint8_t* const ptr, const unsigned count, const uint32_t color, const uint8_t alpha)
 {
-    const Source s = {static_cast<uint8_t>(color), static_cast<uint8_t>(color >> 8),
-                      static_cast<uint8_t>(color >> 16), alpha};
+    const Source s = sourceOfColor(color, alpha);
     blendLine(ptr, count, [&](unsigned) { return s; });
 }
 
 void lineFromRGB888(uint8_t* const ptr, const uint8_t* const data, const unsigned count, const uint8_t alpha)
 {
-    blendLine(ptr, count,
-              [&](unsigned i)
-              {
-                  const uint8_t* p = data + 3 * i;
-                  const Source s = {p[0], p[1], p[2], alpha};
-                  return s;
-              });
+    blendLine(ptr, count, [&](unsigned i) { return sourceOfBGR(data + 3 * i, alpha); });
 }
 
 void lineFromARGB8888(uint8_t* const ptr, const uint32_t* const data, const unsigned count,
                       const uint8_t alpha)
 {
-    blendLine(ptr, count, [&](unsigned i) { return fromARGB(data[i], alpha); });
+    blendLine(ptr, count, [&](unsigned i) { return sourceOfARGB(data[i], alpha); });
 }
 
 void lineFromL8RGB888(uint8_t* const ptr, const uint8_t* const data, const unsigned count,
                       const uint8_t alpha)
 {
     const uint8_t* const clut = getL8Palette();
-    blendLine(ptr, count,
-              [&](unsigned i)
-              {
-                  const uint8_t* e = clut + 3 * data[i];
-                  const Source s = {e[0], e[1], e[2], alpha};
-                  return s;
-              });
+    blendLine(ptr, count, [&](unsigned i) { return sourceOfBGR(clut + 3 * data[i], alpha); });
 }
 
 void lineFromL8ARGB8888(uint8_t* const ptr, const uint8_t* const data, const unsigned count,
                         const uint8_t alpha)
 {
     const uint8_t* const clut = getL8Palette();
-    blendLine(ptr, count, [&](unsigned i) { return fromARGB(paletteARGB(clut, data[i]), alpha); });
+    blendLine(ptr, count, [&](unsigned i) { return sourceOfARGBEntry(clut, data[i], alpha); });
 }
 } // namespace rgb888
 } // namespace paint

@@ -12,6 +12,7 @@
 #include <hmi/hal/HAL.hpp>
 #include <hmi/Bitmap.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/Pixel.hpp>
 
 namespace hmi
 {
@@ -143,16 +144,11 @@ public:
     // Colour and pixel arithmetic.
 
     /// Red, green and blue of 0xAARRGGBB truncated to 5, 6 and 5 bits.
-    static uint16_t getNativeColor(colortype color)
-    {
-        return static_cast<uint16_t>(((color.color >> 8) & 0xF800) | ((color.color >> 5) & 0x07E0) |
-                                     ((color.color >> 3) & 0x001F));
-    }
+    static uint16_t getNativeColor(colortype color) { return pixel::fromColor(color.color); }
 
     static uint16_t getNativeColorFromRGB(uint8_t red, uint8_t green, uint8_t blue)
     {
-        return static_cast<uint16_t>(((red << 8) & 0xF800) | ((green << 3) & 0x07E0) |
-                                     ((blue >> 3) & 0x001F));
+        return pixel::fromRGB(red, green, blue);
     }
 
     /// Bytes per frame-buffer line.

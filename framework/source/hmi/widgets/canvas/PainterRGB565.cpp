@@ -1,11 +1,10 @@
 #include <hmi/widgets/canvas/PainterRGB565.hpp>
 #include <hmi/lcd/PaintRGB565.hpp>
-#include <platform/driver/lcd/LCD16bpp.hpp>
 
 namespace hmi
 {
 PainterRGB565::PainterRGB565(colortype color)
-    : AbstractPainterRGB565(), AbstractPainterColor(color), color565(LCD16bpp::getNativeColor(color))
+    : AbstractPainterRGB565(), AbstractPainterColor(color), color565(paint::rgb565::getNativeColor(color))
 {
 }
 
@@ -29,6 +28,6 @@ void PainterRGB565::paint(uint8_t* destination, int16 offset, int16 /*widgetX*/,
 void PainterRGB565::setColor(colortype color)
 {
     painterColor = color;
-    color565 = LCD16bpp::getNativeColor(color);
+    color565 = paint::rgb565::getNativeColor(color);
 }
 } // namespace hmi
