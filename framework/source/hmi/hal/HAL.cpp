@@ -4,6 +4,7 @@
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/OSWrappers.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/PixelFormat.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 #include <hmi/transforms/TouchCalibration.hpp>
 
@@ -364,16 +365,9 @@ uint16 HAL::configurePartialFrameBuffer(uint16 x, uint16 y, uint16 width, uint16
     // The drawing loop advances by the lines it is given: none would repeat the block for ever.
     HMI_ASSERT(lines > 0 && "HAL::frameBufferAllocator handed out a block of zero lines");
     FRAME_BUFFER_WIDTH = width;
-    uint32 bytesPerPixel = 0;
-    switch (lcd().framebufferFormat())
+    const uint32 bytesPerPixel = pixelformat::bytesPerPixel(lcd().framebufferFormat());
+    if (bytesPerPixel != 2 && bytesPerPixel != 3)
     {
-    case Bitmap::RGB565:
-        bytesPerPixel = 2;
-        break;
-    case Bitmap::RGB888:
-        bytesPerPixel = 3;
-        break;
-    default:
         HMI_ASSERT(false &&
                    "HAL::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER only supports 16bit or 24bit framebuffer");
         return lines;
@@ -389,19 +383,9 @@ void HAL::configurePartialFrameBufferTFT(int16 block)
 {
     HMI_ASSERT(numberOfBlocks > 0 &&
                "HAL::REFRESH_STRATEGY_PARTIAL_BUFFER_TFT_CTRL needs at least one block (setNumberOfBlocks)");
-    uint32 bytesPerPixel = 0;
-    switch (lcd().framebufferFormat())
+    const uint32 bytesPerPixel = pixelformat::bytesPerPixel(lcd().framebufferFormat());
+    if (bytesPerPixel < 2)
     {
-    case Bitmap::RGB565:
-        bytesPerPixel = 2;
-        break;
-    case Bitmap::RGB888:
-        bytesPerPixel = 3;
-        break;
-    case Bitmap::ARGB8888:
-        bytesPerPixel = 4;
-        break;
-    default:
         HMI_ASSERT(
             false &&
             "HAL::REFRESH_STRATEGY_PARTIAL_BUFFER_TFT_CTRL only supports 16bit, 24bit, or 32bit framebuffer");
@@ -446,33 +430,19 @@ void HAL::copyFromTFTToClientBuffer(Rect region)
 
 uint8 HAL::getBitDepth(Bitmap::BitmapFormat format) const
 {
-    switch (format)
+    // Only formats of whole bytes per pixel can be addressed pixel by pixel; a value outside
+    // the enumeration has no depth.
+    if (!pixelformat::isFormat(format))
     {
-    case Bitmap::RGB565:
-        return 16;
-    case Bitmap::RGB888:
-        return 24;
-    case Bitmap::ARGB8888:
-        return 32;
-    case Bitmap::ARGB2222:
-    case Bitmap::ABGR2222:
-    case Bitmap::RGBA2222:
-    case Bitmap::BGRA2222:
-    case Bitmap::L8:
-        return 8;
-    case Bitmap::BW:
-    case Bitmap::BW_RLE:
-    case Bitmap::GRAY2:
-    case Bitmap::GRAY4:
-    case Bitmap::A4:
-    case Bitmap::CUSTOM:
-    case Bitmap::COMPRESSED_RGB565:
-    case Bitmap::COMPRESSED_RGB888:
-    case Bitmap::COMPRESSED_ARGB8888:
+        return 0;
+    }
+    const pixelformat::Facts facts = pixelformat::facts(format);
+    if (!facts.frameBuffer || facts.bitsPerPixel < 8)
+    {
         HMI_ASSERT(false && "Unsupported bitmap format in getBitDepth()");
         return 0;
     }
-    return 0;
+    return facts.bitsPerPixel;
 }
 
 uint8* HAL::getDstAddress(uint16 x, uint16 y, uint16* startAddress, uint16 dstWidth,

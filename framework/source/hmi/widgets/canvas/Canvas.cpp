@@ -16,6 +16,7 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/PixelFormat.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 
 #include <cmath>
@@ -171,41 +172,13 @@ bool Canvas::render(uint8_t customAlpha)
     const int16 stride = static_cast<int16>(HAL::lcd().framebufferStride());
     const int x = dirtyAreaAbsolute.x;
     const int y = dirtyAreaAbsolute.y;
-    uint8_t xAdjust = 0;
-    switch (HAL::lcd().framebufferFormat())
+    const Bitmap::BitmapFormat format = HAL::lcd().framebufferFormat();
+    if (!pixelformat::facts(format).frameBuffer)
     {
-    case Bitmap::RGB565:
-        buffer += x * 2 + y * stride;
-        break;
-    case Bitmap::RGB888:
-        buffer += x * 3 + y * stride;
-        break;
-    case Bitmap::ARGB8888:
-        buffer += x * 4 + y * stride;
-        break;
-    case Bitmap::BW:
-        buffer += x / 8 + y * stride;
-        xAdjust = static_cast<uint8_t>(x % 8);
-        break;
-    case Bitmap::GRAY2:
-        buffer += x / 4 + y * stride;
-        xAdjust = static_cast<uint8_t>(x % 4);
-        break;
-    case Bitmap::GRAY4:
-        buffer += x / 2 + y * stride;
-        xAdjust = static_cast<uint8_t>(x % 2);
-        break;
-    case Bitmap::ARGB2222:
-    case Bitmap::ABGR2222:
-    case Bitmap::RGBA2222:
-    case Bitmap::BGRA2222:
-    case Bitmap::L8:
-        buffer += x + y * stride;
-        break;
-    default:
         HMI_ASSERT(false && "Unsupported bit depth");
-        break;
     }
+    buffer += pixelformat::pixelOffset(format, stride, x, y);
+    const uint8_t xAdjust = pixelformat::pixelInByte(format, x);
     const bool result = rasterizer.render(painter, buffer, stride, xAdjust, alpha);
     painter->tearDown();
     HAL::getInstance()->unlockFrameBuffer();

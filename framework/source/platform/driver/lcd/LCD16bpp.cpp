@@ -32,6 +32,7 @@
 #include <hmi/Color.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/Pixel.hpp>
+#include <hmi/lcd/PixelFormat.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 #include <platform/driver/lcd/DecompressorL8Base.hpp>
 #include <platform/driver/lcd/DecompressorRGBBase.hpp>
@@ -91,6 +92,8 @@ template <typename LineOp> void forEachLine(uint16_t* frameBuffer, const BlitAre
         srcLine += area.source.width;
     }
 }
+
+const int32 RGB888_BYTES = pixelformat::bytesPerPixel(Bitmap::RGB888);
 
 using pixel::blend565;
 using pixel::blendChannel;
@@ -419,7 +422,7 @@ void LCD16bpp::blitCopyRGB888(const uint8_t* sourceData, const Rect& source, con
     if ((alpha == 255 && hasCap(caps, BLIT_OP_COPY)) ||
         (alpha < 255 && hasCap(caps, BLIT_OP_COPY_WITH_ALPHA)))
     {
-        hal->blitCopy(reinterpret_cast<const uint16_t*>(sourceData + area.offset * 3), area.part.x,
+        hal->blitCopy(reinterpret_cast<const uint16_t*>(sourceData + area.offset * RGB888_BYTES), area.part.x,
                       area.part.y, area.part.width, area.part.height, area.source.width, alpha, false,
                       HAL::FRAME_BUFFER_WIDTH, Bitmap::RGB888, Bitmap::RGB565, false);
         return;
@@ -427,7 +430,8 @@ void LCD16bpp::blitCopyRGB888(const uint8_t* sourceData, const Rect& source, con
 
     uint16_t* const frameBuffer = hal->lockFrameBuffer();
     forEachPixel(frameBuffer, area,
-                 [sourceData, alpha](uint16_t& d, int32 i) { writeRGB888(d, sourceData + i * 3, alpha); });
+                 [sourceData, alpha](uint16_t& d, int32 i)
+                 { writeRGB888(d, sourceData + i * RGB888_BYTES, alpha); });
     hal->unlockFrameBuffer();
 }
 
@@ -783,8 +787,9 @@ Rect LCD16bpp::copyFrameBufferRegionToMemory(const Rect& visRegion, const Rect& 
 
     uint16_t* dstStart =
         reinterpret_cast<uint16_t*>(dst) + relative.x + static_cast<int32>(relative.y) * destination.width;
-    const uint8_t* srcStart = reinterpret_cast<const uint8_t*>(hal->getTFTFrameBuffer()) + region.x * 2 +
-                              static_cast<int32>(region.y) * framebufferStride();
+    const uint8_t* srcStart =
+        reinterpret_cast<const uint8_t*>(hal->getTFTFrameBuffer()) +
+        pixelformat::pixelOffset(Bitmap::RGB565, framebufferStride(), region.x, region.y);
 
     if (hasCap(hal->getBlitCaps(), BLIT_OP_COPY))
     {
