@@ -52,10 +52,12 @@ public:
     void draw() { screen->draw(); }
     void draw(Rect area) { screen->draw(area); }
 
-    /// The whole display against tests/widgets/golden/<name>.png.
-    ::testing::AssertionResult matchesGolden(const std::string& name) const
+    /// The whole display against tests/<folder>/golden/<name>.png.
+    ::testing::AssertionResult matchesGolden(const std::string& name,
+                                             const std::string& folder = "widgets") const
     {
-        return test::matchesGolden(std::string(HMI_SOURCE_DIR) + "/tests/widgets/golden/" + name + ".png",
+        return test::matchesGolden(std::string(HMI_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name +
+                                       ".png",
                                    toRGB(hal.buffer0.data(), W, W, H), W, H);
     }
 

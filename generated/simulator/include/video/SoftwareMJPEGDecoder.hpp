@@ -1,7 +1,7 @@
 #ifndef VIDEO_SOFTWAREMJPEGDECODER_HPP
 #define VIDEO_SOFTWAREMJPEGDECODER_HPP
 
-#include <video/MJPEGDecoder.hpp>
+#include <hmi/video/MJPEGDecoder.hpp>
 
 namespace hmi
 {

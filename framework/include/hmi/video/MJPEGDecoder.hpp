@@ -1,9 +1,9 @@
-#ifndef VIDEO_MJPEGDECODER_HPP
-#define VIDEO_MJPEGDECODER_HPP
+#ifndef HMI_VIDEO_MJPEGDECODER_HPP
+#define HMI_VIDEO_MJPEGDECODER_HPP
 
 #include <hmi/hal/Types.hpp>
-#include <video/VideoDataReader.hpp>
-#include <video/VideoInformation.hpp>
+#include <hmi/video/VideoDataReader.hpp>
+#include <hmi/video/VideoInformation.hpp>
 
 namespace hmi
 {
