@@ -8,6 +8,7 @@
 #include <hmi/widgets/Image.hpp>
 #include <hmi/widgets/TextureMappedImage.hpp>
 
+#include <cmath>
 #include <vector>
 
 namespace hmi
@@ -181,10 +182,23 @@ TEST_F(TextureMappedImageTest, NothingDrawnOrInvalidatedWhenHiddenOrSeenFromBehi
     inside.setBitmap(Bitmap(TEXTURE));
     inside.setCameraDistance(20);
     inside.setAngles(80, 0, 0);
-    clear.invalidateContent();
-    none.invalidateContent();
+    for (TextureMappedImage* i : {&clear, &none, &behind, &inside})
+    {
+        i->invalidateContent();
+    }
     EXPECT_TRUE(scene.takeInvalidated().empty());
     EXPECT_EQ(Rect(), none.getBoundingRect());
+    // Turning from the front to the back redraws where the front was, nothing more.
+    TextureMappedImage turning;
+    turning.setPosition(0, 0, 80, 80);
+    turning.setBitmap(Bitmap(TEXTURE));
+    scene.add(turning);
+    const Rect front = turning.getBoundingRect();
+    turning.updateAngles(0, 120, 0);
+    EXPECT_EQ(std::vector<Rect>{front}, scene.takeInvalidated());
+    turning.setAngles(0, 0, 0);
+    turning.setScale(NAN);
+    EXPECT_EQ(Rect(), turning.getBoundingRect());
     scene.draw();
     EXPECT_TRUE(inkBounds(scene).isEmpty());
 }

@@ -11,8 +11,22 @@ namespace
 {
 const float DEGREES_TO_RADIANS = 3.14159265358979f / 180.0f;
 
+/// Depth at or below which the texture mappers refuse a triangle.
+const float MIN_DEPTH = 10.0f;
+/// Positions are kept within this many pixels (the mappers refuse beyond 10000), so that any
+/// scale or angle, even one that is not a number, converts to 28.4 without overflow.
+const float MAX_PIXELS = 100000.0f;
+
 int32 toFixed28_4(float pixels)
 {
+    if (!(pixels > -MAX_PIXELS))
+    {
+        pixels = -MAX_PIXELS;
+    }
+    if (!(pixels < MAX_PIXELS))
+    {
+        pixels = MAX_PIXELS;
+    }
     return static_cast<int32>(std::floor(pixels * FIXED28_4_ONE + 0.5f));
 }
 } // namespace
@@ -134,6 +148,23 @@ void TextureMappedImage::applyTransformation()
 Rect TextureMappedImage::getBoundingRect() const
 {
     if (bitmap.getId() == BITMAP_INVALID || bitmap.getWidth() == 0 || bitmap.getHeight() == 0)
+    {
+        return Rect();
+    }
+    // What the mappers refuse or cull draws nothing: a corner too near the camera, or the
+    // back of the image (its corners run counter-clockwise on the screen).
+    int64_t twiceArea = 0;
+    for (int i = 0; i < 4; i++)
+    {
+        if (!(cornerZ[i] > MIN_DEPTH))
+        {
+            return Rect();
+        }
+        const int j = (i + 1) % 4;
+        twiceArea +=
+            static_cast<int64_t>(cornerX[i]) * cornerY[j] - static_cast<int64_t>(cornerX[j]) * cornerY[i];
+    }
+    if (twiceArea <= 0)
     {
         return Rect();
     }
