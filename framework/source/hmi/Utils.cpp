@@ -1,4 +1,5 @@
 #include <hmi/Utils.hpp>
+#include <hmi/hal/Port.hpp>
 
 #include <cstdio>
 
@@ -13,17 +14,17 @@ public:
 };
 
 StandardOutputSink standardOutput;
-PrintSink* sink = &standardOutput;
+Port<PrintSink> sink(standardOutput);
 } // namespace
 
 void PrintSink::install(PrintSink* newSink)
 {
-    sink = newSink ? newSink : &standardOutput;
+    sink.install(newSink);
 }
 
 PrintSink& PrintSink::installed()
 {
-    return *sink;
+    return sink.get();
 }
 } // namespace hmi
 

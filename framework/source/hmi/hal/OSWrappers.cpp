@@ -1,5 +1,6 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/OSWrappers.hpp>
+#include <hmi/hal/Port.hpp>
 
 // The core's own operating-system services, used until a platform installs its own: one
 // thread, nothing to wait for, and a frame-buffer lock that is only a held flag, so a second
@@ -31,76 +32,76 @@ private:
 };
 
 SingleThreadedServices defaultServices;
-OSServices* services = &defaultServices;
+Port<OSServices> services(defaultServices);
 } // namespace
 
 void OSWrappers::setServices(OSServices* newServices)
 {
-    services = newServices ? newServices : &defaultServices;
+    services.install(newServices);
 }
 
 OSServices& OSWrappers::getServices()
 {
-    return *services;
+    return services.get();
 }
 
 void OSWrappers::initialize()
 {
-    services->initialize();
+    services.get().initialize();
 }
 
 void OSWrappers::deinitialize()
 {
-    services->deinitialize();
+    services.get().deinitialize();
 }
 
 void OSWrappers::signalVSync()
 {
-    services->signalVSync();
+    services.get().signalVSync();
 }
 
 void OSWrappers::signalRenderingDone()
 {
-    services->signalRenderingDone();
+    services.get().signalRenderingDone();
 }
 
 void OSWrappers::takeFrameBufferSemaphore()
 {
-    services->takeFrameBufferSemaphore();
+    services.get().takeFrameBufferSemaphore();
 }
 
 void OSWrappers::tryTakeFrameBufferSemaphore()
 {
-    services->tryTakeFrameBufferSemaphore();
+    services.get().tryTakeFrameBufferSemaphore();
 }
 
 void OSWrappers::giveFrameBufferSemaphore()
 {
-    services->giveFrameBufferSemaphore();
+    services.get().giveFrameBufferSemaphore();
 }
 
 void OSWrappers::giveFrameBufferSemaphoreFromISR()
 {
-    services->giveFrameBufferSemaphoreFromISR();
+    services.get().giveFrameBufferSemaphoreFromISR();
 }
 
 void OSWrappers::waitForVSync()
 {
-    services->waitForVSync();
+    services.get().waitForVSync();
 }
 
 bool OSWrappers::isVSyncAvailable()
 {
-    return services->isVSyncAvailable();
+    return services.get().isVSyncAvailable();
 }
 
 void OSWrappers::taskDelay(unsigned short ms)
 {
-    services->taskDelay(ms);
+    services.get().taskDelay(ms);
 }
 
 void OSWrappers::taskYield()
 {
-    services->taskYield();
+    services.get().taskYield();
 }
 } // namespace hmi
