@@ -40,30 +40,6 @@ private:
     std::vector<UnicodeChar> chars;
 };
 
-/// Bounding box of the pixels of the display that differ from the scene's background.
-Rect inkBounds(const WidgetScene& scene, uint16_t background)
-{
-    Rect ink;
-    for (int y = 0; y < scene.H; y++)
-    {
-        for (int x = 0; x < scene.W; x++)
-        {
-            if (scene.px(x, y) != background)
-            {
-                ink.expandToFit(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1));
-            }
-        }
-    }
-    return ink;
-}
-
-std::vector<uint16_t> pixels(const WidgetScene& scene)
-{
-    return std::vector<uint16_t>(scene.hal.buffer0.begin(), scene.hal.buffer0.end());
-}
-
-const uint16_t BACKGROUND_565 = 0x2188; // WidgetScene::BACKGROUND in RGB565
-
 TEST_F(TextAreaTest, WrappedAlignedSpacedRotatedAndWithWildcards)
 {
     WidgetScene scene(240, 160);
@@ -133,7 +109,7 @@ struct LoneText
     std::vector<uint16_t> drawn()
     {
         scene.draw();
-        return pixels(scene);
+        return scene.hal.buffer0;
     }
 
     /// getTextRect() in display coordinates.
@@ -174,7 +150,7 @@ TEST_F(TextAreaTest, TextRectangleHoldsEveryDrawnPixelAndLittleMore)
                      << "text " << c.text << " action " << c.action << " rotation " << c.rotation);
         LoneText t(c.text, c.rect, c.action, c.rotation);
         t.drawn();
-        const Rect ink = inkBounds(t.scene, BACKGROUND_565);
+        const Rect ink = t.scene.inkBounds();
         const Rect text = t.textRect();
         ASSERT_FALSE(ink.isEmpty());
         EXPECT_TRUE(text.includes(ink)) << "text " << text << " ink " << ink;
@@ -232,7 +208,7 @@ TEST_F(TextAreaTest, NothingToInvalidateWithoutTextOrOpacity)
     EXPECT_EQ(Rect(), none.getTextRect());
     EXPECT_EQ(0, none.getTextHeight());
     scene.draw();
-    EXPECT_TRUE(inkBounds(scene, BACKGROUND_565).isEmpty());
+    EXPECT_TRUE(scene.inkBounds().isEmpty());
 }
 
 TEST_F(TextAreaTest, ResizingWithAlignmentLeavesTheTextWhereItWas)
@@ -265,7 +241,7 @@ TEST_F(TextAreaTest, HeightFitsTheWrappedLinesExactly)
     LoneText t(PANGRAM_LEFT, Rect(10, 10, 90, 100), WIDE_TEXT_WORDWRAP);
     t.area.setLinespacing(3);
     const std::vector<uint16_t> tall = t.drawn();
-    const Rect ink = inkBounds(t.scene, BACKGROUND_565);
+    const Rect ink = t.scene.inkBounds();
     t.area.resizeHeightToCurrentText();
     EXPECT_EQ(90, t.area.getWidth());
     EXPECT_TRUE(tall == t.drawn()) << "resizing cut the text";

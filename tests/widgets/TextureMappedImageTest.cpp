@@ -23,24 +23,6 @@ protected:
     TextureMappedImageTest() { registerWidgetBitmaps(); }
 };
 
-const uint16_t BACKGROUND_565 = 0x2188; // WidgetScene::BACKGROUND in RGB565
-
-Rect inkBounds(const WidgetScene& scene)
-{
-    Rect ink;
-    for (int y = 0; y < scene.H; y++)
-    {
-        for (int x = 0; x < scene.W; x++)
-        {
-            if (scene.px(x, y) != BACKGROUND_565)
-            {
-                ink.expandToFit(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1));
-            }
-        }
-    }
-    return ink;
-}
-
 Rect absolute(const TextureMappedImage& image, Rect r)
 {
     r.x = static_cast<int16_t>(r.x + image.getX());
@@ -124,7 +106,7 @@ TEST_F(TextureMappedImageTest, BoundingRectangleHoldsEveryDrawnPixelAndNoMore)
         image.setAngles(c.x, c.y, c.z);
         scene.add(image);
         scene.draw();
-        const Rect ink = inkBounds(scene);
+        const Rect ink = scene.inkBounds();
         const Rect bounds = absolute(image, image.getBoundingRect());
         EXPECT_TRUE(bounds.includes(ink)) << "bounds " << bounds << " ink " << ink;
         // Rows are sampled at whole pixels, so a sharp corner between two rows leaves up to
@@ -200,7 +182,7 @@ TEST_F(TextureMappedImageTest, NothingDrawnOrInvalidatedWhenHiddenOrSeenFromBehi
     turning.setScale(NAN);
     EXPECT_EQ(Rect(), turning.getBoundingRect());
     scene.draw();
-    EXPECT_TRUE(inkBounds(scene).isEmpty());
+    EXPECT_TRUE(scene.inkBounds().isEmpty());
 }
 } // namespace
 } // namespace test

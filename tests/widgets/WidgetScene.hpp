@@ -61,6 +61,24 @@ public:
                                    toRGB(hal.buffer0.data(), W, W, H), W, H);
     }
 
+    /// Bounding box of the pixels that differ from the background; empty when none does.
+    Rect inkBounds() const
+    {
+        const uint16_t background = LCD16bpp::getNativeColor(BACKGROUND);
+        Rect ink;
+        for (int y = 0; y < H; y++)
+        {
+            for (int x = 0; x < W; x++)
+            {
+                if (px(x, y) != background)
+                {
+                    ink.expandToFit(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1));
+                }
+            }
+        }
+        return ink;
+    }
+
     /// What was invalidated since the last call, in display coordinates.
     std::vector<Rect> takeInvalidated()
     {
