@@ -17,6 +17,11 @@ namespace hmi
 /// past 90 degrees about x or y) the image is not drawn, and a corner closer to the camera than
 /// ten pixels hides it as well.
 ///
+/// The corners are handed to the mappers in display coordinates, which is what they address
+/// on a display that is not turned (DISPLAY_ROTATION rotate0, the case of this system); on a
+/// display turned by 90 degrees the mappers expect frame-buffer coordinates and a turned
+/// texture, which this widget does not produce.
+///
 /// Never solid. Setters only store; invalidateContent() covers only the rectangle around the
 /// projected corners, and the update... operations invalidate that rectangle before and after
 /// the change, so a turn redraws exactly where the image was and where it is now.
