@@ -250,6 +250,18 @@ TEST_F(TextAreaTest, HeightFitsTheWrappedLinesExactly)
     EXPECT_GT(ink.bottom(), 10 + t.area.getHeight() - lineHeight);
     EXPECT_LE(ink.bottom(), 10 + t.area.getHeight());
 }
+TEST_F(TextAreaTest, AnOverlongWildcardSizesTheWidgetToTheLargestWidthNotANegativeOne)
+{
+    const std::string wide(5000, 'W');
+    const U16 text(wide.c_str());
+    TextArea area;
+    area.setTypedText(TypedText(WILDCARD_LEFT));
+    area.setWildcard1(text);
+    area.resizeToCurrentText();
+    EXPECT_EQ(0x7FFF, area.getWidth());
+    EXPECT_EQ(WidgetTexts::font().getMinimumTextHeight(), area.getHeight());
+}
+
 } // namespace
 } // namespace test
 } // namespace hmi

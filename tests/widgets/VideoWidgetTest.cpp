@@ -120,12 +120,14 @@ TEST_F(VideoWidgetTest, FramesFallDueAtTheVideosRateCountedInTicks)
         size_t framesDecoded; // after the first, which setVideoData shows
     };
     const Case cases[] = {
-        {40, 1000.0f / 60, 60, 25},                               // 25 frames a second on a 60 Hz display
-        {40, 1000.0f / 60, 2, 0},                                 // the first frame is due at the third tick
-        {40, 1000.0f / 60, 3, 1},                                 //
-        {40, 1000.0f / 60, 600, 250},                             // no drift over ten seconds
-        {100, 20.0f, 50, 10},         {10, 1000.0f / 60, 60, 60}, // faster than the ticks: one frame per tick
+        {40, 1000.0f / 60, 60, 25},   // 25 frames a second on a 60 Hz display
+        {40, 1000.0f / 60, 2, 0},     // the first frame is due at the third tick
+        {40, 1000.0f / 60, 3, 1},     //
+        {40, 1000.0f / 60, 600, 250}, // no drift over ten seconds
+        {100, 20.0f, 50, 10},
+        {10, 1000.0f / 60, 60, 60}, // faster than the ticks: one frame per tick
         {0, 1000.0f / 60, 5, 5},
+        {4294968, 1000.0f / 60, 60, 0}, // an interval beyond 32-bit microseconds
     };
     for (const Case& c : cases)
     {

@@ -95,7 +95,7 @@ protected:
     VideoInformation info;
     Bitmap frame;
     uint32 tickMicroseconds;
-    uint32 elapsedMicroseconds; ///< since the frame on show became due
+    uint64_t elapsedMicroseconds; ///< since the frame on show became due (the file's interval may be long)
     uint8_t alpha;
     bool playing;
     bool repeat;

@@ -26,6 +26,11 @@ uint16_t clampToUnsigned16(int v)
     return static_cast<uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
 }
 
+int16_t clampToSigned16(int v)
+{
+    return static_cast<int16_t>(v < 0 ? 0 : v > 0x7FFF ? 0x7FFF : v);
+}
+
 bool isTurned(TextRotation rotation)
 {
     return rotation == TEXT_ROTATE_90 || rotation == TEXT_ROTATE_270;
@@ -224,9 +229,8 @@ void TextArea::resizeToCurrentText()
     }
     const Font* font = typedText.getFont();
     const int indent = typedText.getAlignment() == CENTER ? 0 : indentation;
-    setTextSize(static_cast<int16_t>(getTextWidth() + indent),
-                static_cast<int16_t>(
-                    heightOfLines(font->getNumberOfLines(typedText.getText(), wildcard1, wildcard2))));
+    const uint16_t lines = font->getNumberOfLines(typedText.getText(), wildcard1, wildcard2);
+    setTextSize(clampToSigned16(getTextWidth() + indent), clampToSigned16(heightOfLines(lines)));
 }
 
 void TextArea::resizeToCurrentTextWithAlignment()
@@ -271,7 +275,7 @@ void TextArea::resizeHeightToCurrentText()
     {
         return;
     }
-    setTextSize(lineLength(), static_cast<int16_t>(getTextHeight()));
+    setTextSize(lineLength(), clampToSigned16(getTextHeight()));
 }
 
 } // namespace hmi

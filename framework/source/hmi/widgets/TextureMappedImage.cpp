@@ -194,7 +194,8 @@ Rect TextureMappedImage::getBoundingRect() const
 
 void TextureMappedImage::draw(const Rect& invalidatedArea) const
 {
-    if (alpha == 0 || bitmap.getId() == BITMAP_INVALID)
+    // A dynamic bitmap that is gone has no pixels left to sample.
+    if (alpha == 0 || bitmap.getId() == BITMAP_INVALID || bitmap.getData() == 0)
     {
         return;
     }

@@ -152,7 +152,7 @@ void VideoWidget::handleTickEvent()
     {
         return;
     }
-    const uint32 period = info.ms_between_frames * 1000;
+    const uint64_t period = static_cast<uint64_t>(info.ms_between_frames) * 1000;
     elapsedMicroseconds += tickMicroseconds;
     if (elapsedMicroseconds < period)
     {
