@@ -208,7 +208,7 @@ TEST_F(HALSDL2ConversionTest, Rotate0CropsAWiderFrameBufferAndOtherwiseCopiesNot
     EXPECT_EQ(fb, presentation.toDisplay24(fb));
 }
 
-TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItsRowsAndMatchesAFullConversion)
+TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItAndMatchesAFullConversion)
 {
     for (DisplayRotation rotation : {rotate0, rotate90})
     {
@@ -225,20 +225,31 @@ TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItsRowsAndMatchesAFull
         const Rect all(0, 0, HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
         shown.toDisplay24(shown.toFrameBuffer24(fb, Bitmap::RGB565, &all), &all);
 
-        // A frame changes frame-buffer rows 100..109; a pixel in row 0 changes unflushed.
-        for (int i = 100 * 240; i < 110 * 240; i++)
+        // A frame changes the frame-buffer area (30, 100, 40, 10); a pixel beside it in the
+        // same rows and one in row 0 change unflushed.
+        for (int y = 100; y < 110; y++)
         {
-            fb[i] = 0xF800;
+            for (int x = 30; x < 70; x++)
+            {
+                fb[y * 240 + x] = 0xF800;
+            }
         }
-        fb[5] = 0x07E0;
-        Rect changed(0, 100, 240, 10);
+        const int unflushed[] = {5, 105 * 240 + 200};
+        for (int i : unflushed)
+        {
+            fb[i] = 0x07E0;
+        }
+        Rect changed(30, 100, 40, 10);
         DisplayTransformation::transformFrameBufferToDisplay(changed);
         const uint8* partial =
             shown.toDisplay24(shown.toFrameBuffer24(fb, Bitmap::RGB565, &changed), &changed);
 
         SimulatorPresentation full;
         full.setFrameBufferSize(240, 320);
-        fb[5] = static_cast<uint16>(5 * 37); // as it was when last presented
+        for (int i : unflushed)
+        {
+            fb[i] = static_cast<uint16>(i * 37); // as they were when last presented
+        }
         const uint8* expected = full.toDisplay24(full.toFrameBuffer24(fb, Bitmap::RGB565));
         EXPECT_EQ(0, memcmp(expected, partial, 240 * 320 * 3)) << "rotation " << rotation;
     }
@@ -367,16 +378,31 @@ TEST_F(HALSDL2WindowTest, ProgramPathFromTheProcessArgumentsIsTheExecutablesFold
     EXPECT_EQ(arg0.substr(0, arg0.rfind('/') + 1), other.getProgramPath());
 }
 
-TEST_F(HALSDL2WindowTest, WindowStaysCompleteWhenOnlyTheDirtyAreaIsUpdated)
+TEST_F(HALSDL2WindowTest, OnlyTheDirtyAreaIsDrawnAgainWhereTheRendererKeepsItsPixels)
 {
-    showFrame(0x001F); // blue everywhere
-    // A renderer that does not keep its back buffer: whatever was drawn is gone.
-    SDL_SetRenderDrawColor(hal.renderer(), 255, 0, 255, 255);
-    SDL_RenderClear(hal.renderer());
-    showFrame(0xF800, Rect(0, 0, 2, 2)); // only a 2 x 2 corner changes
-    EXPECT_EQ(0xFF0000u, windowPixel(1, 1));
-    EXPECT_EQ(0x0000FFu, windowPixel(100, 100));
-    EXPECT_EQ(0x0000FFu, windowPixel(239, 319));
+    // The back buffer is overwritten with magenta behind the presentation's back: a renderer
+    // that loses its pixels at a present must get the whole window again, one that keeps
+    // them only the changed corner.
+    for (bool keeps : {false, true})
+    {
+        showFrame(0x001F); // blue everywhere
+        hal.presentation.setKeepsBackBuffer(keeps);
+        SDL_SetRenderDrawColor(hal.renderer(), 255, 0, 255, 255);
+        SDL_RenderClear(hal.renderer());
+        showFrame(0xF800, Rect(0, 0, 2, 2)); // only a 2 x 2 corner changes
+        EXPECT_EQ(0xFF0000u, windowPixel(1, 1)) << keeps;
+        const uint32 outside = keeps ? 0xFF00FFu : 0x0000FFu;
+        EXPECT_EQ(outside, windowPixel(2, 2)) << keeps;
+        EXPECT_EQ(outside, windowPixel(239, 319)) << keeps;
+    }
+}
+
+TEST_F(HALSDL2WindowTest, WindowUsesTheSoftwareRendererThatKeepsItsPixels)
+{
+    SDL_RendererInfo info;
+    ASSERT_EQ(0, SDL_GetRendererInfo(hal.renderer(), &info));
+    EXPECT_STREQ("software", info.name);
+    EXPECT_TRUE(hal.window.keepsBackBuffer());
 }
 
 TEST_F(HALSDL2WindowTest, ExposedWindowIsRedrawnFromTheShownFrameBuffer)

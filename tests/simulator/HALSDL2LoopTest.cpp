@@ -122,15 +122,26 @@ TEST_F(HALSDL2LoopTest, EventsDelayFramesAndTheStallIsCaughtUpInSyncsNotTicks)
     EXPECT_EQ(7, hal.syncsPerTick[1]);
 }
 
-TEST_F(HALSDL2LoopTest, SleepsForTheRestOfTheIntervalButAtLeastOneMillisecond)
+TEST_F(HALSDL2LoopTest, SleepsUntilTheNextFrameIsDueSoItWakesOncePerFrame)
 {
-    FakeClock clock(40);
+    FakeClock clock(60);
     run(clock);
-    // 0 -> 16 ms (16.6667 - 0 truncated), 16 -> 17 (at least 1), frame at 17 with 0.3333 left...
+    // 0 -> 17 ms (16.6667 rounded up): frame, 0.3333 left; 17 -> 34 (16.3333 rounded up): frame.
+    // 34 -> 50 or 51: frame; then only the sleeps at the end of the fake time remain.
+    ASSERT_EQ(3u, hal.syncsPerTick.size());
     ASSERT_GE(clock.delays.size(), 3u);
-    EXPECT_EQ(16u, clock.delays[0]);
-    EXPECT_EQ(1u, clock.delays[1]);
-    EXPECT_EQ(16u, clock.delays[2]);
+    EXPECT_EQ(17u, clock.delays[0]);
+    EXPECT_EQ(17u, clock.delays[1]);
+    EXPECT_GE(clock.delays[2], 16u) << "no 1 ms wake-up before a frame";
+}
+
+TEST_F(HALSDL2LoopTest, PausedLoopWaitsForAnEventInsteadOfWakingEveryInterval)
+{
+    HALSDL2::setSingleStepping(true);
+    FakeClock clock(1000);
+    run(clock);
+    EXPECT_TRUE(hal.syncsPerTick.empty());
+    EXPECT_LE(clock.delays.size(), 5u) << "a paused second needs no wake-up per frame";
 }
 
 TEST_F(HALSDL2LoopTest, SingleSteppingRunsExactlyTheAllowedFramesAndDropsPausedTime)

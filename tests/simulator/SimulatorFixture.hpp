@@ -40,6 +40,7 @@ public:
         }
         now = (limit - now < ms) ? limit : now + ms;
     }
+    virtual void waitForEvent(uint32 ms) { delay(ms); }
     uint32 now;
     uint32 limit;
     std::vector<uint32> delays;

@@ -21,6 +21,12 @@ public:
     /** Sleeps for at least ms milliseconds. */
     virtual void delay(uint32 ms);
 
+    /**
+     * Sleeps for up to ms milliseconds, less when a window-system event arrives, so the loop
+     * handles input as soon as it comes instead of at the end of the sleep.
+     */
+    virtual void waitForEvent(uint32 ms);
+
     /** The clock that talks to SDL. */
     static SimulatorClock& sdlClock();
 };

@@ -54,11 +54,11 @@ public:
 
     /**
      * The 24-bit image of src (frame-buffer orientation). With onlyRows set, only the frame-
-     * buffer rows that hold the display area onlyRows are converted; the rest of the image is
+     * buffer pixels of the display area onlyArea are converted; the rest of the image is
      * kept from earlier conversions (the first conversion, or one after a change of buffer,
      * format or size, converts everything anyway). An RGB888 frame buffer is used as it is.
      */
-    uint8* toFrameBuffer24(const uint16* src, Bitmap::BitmapFormat format, const Rect* onlyRows = 0);
+    uint8* toFrameBuffer24(const uint16* src, Bitmap::BitmapFormat format, const Rect* onlyArea = 0);
     /**
      * The 24-bit image src in display orientation: src itself when the display shows the
      * frame buffer unturned and uncut, else the display image, of which only area is
@@ -78,12 +78,19 @@ public:
      */
     void upload(SDL_Renderer* renderer, const Rect& area, const uint8* display24);
     /**
-     * Draws the whole window without presenting it: black, the skin when it lies under the
-     * display, the display texture at (displayX, displayY) enlarged zoom times, and the skin
-     * when it lies over the display. skinUnder tells which; a null skin draws none.
+     * Draws the window without presenting it: black, the skin when it lies under the display,
+     * the display texture at (displayX, displayY) enlarged zoom times, and the skin when it
+     * lies over the display. skinUnder tells which; a null skin draws none. With windowArea
+     * given, a renderer that keeps its back buffer and a window composed completely before,
+     * only that area (window pixels) is drawn again; otherwise the whole window is. True when
+     * only windowArea was drawn.
      */
-    void compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX, int displayY,
-                 int zoom);
+    bool compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX, int displayY,
+                 int zoom, const Rect* windowArea = 0);
+    /** Whether the renderer's back buffer keeps its pixels from one present to the next. */
+    void setKeepsBackBuffer(bool keeps) { keepsBackBuffer = keeps; }
+    /** The next composition draws the whole window (its pixels were lost or drawn over). */
+    void invalidateWindow() { windowComplete = false; }
     /** Forgets the textures; called before their renderer is destroyed. */
     void releaseTextures();
 
@@ -91,7 +98,8 @@ private:
     SimulatorPresentation(const SimulatorPresentation&);
     SimulatorPresentation& operator=(const SimulatorPresentation&);
 
-    void convertRows(const uint16* src, Bitmap::BitmapFormat format, int firstRow, int endRow);
+    /** Converts the frame-buffer area part of src into frameBuffer24. */
+    void convertArea(const uint16* src, Bitmap::BitmapFormat format, const Rect& part);
 
     uint16* singleBuffer;
     uint16* doubleBuffer;
@@ -114,10 +122,13 @@ private:
     DisplayRotation display24Rotation;
 
     SDL_Texture* displayTexture; ///< the whole display image
+    uint32 displayTextureFormat; ///< its SDL pixel format
     int displayTextureWidth;
     int displayTextureHeight;
     SDL_Texture* skinTexture;        ///< texture of skinTextureSurface
     SDL_Surface* skinTextureSurface; ///< the skin surface skinTexture was made from
+    bool keepsBackBuffer;            ///< the renderer's back buffer survives a present
+    bool windowComplete;             ///< the back buffer holds the whole composed window
 };
 } // namespace hmi
 

@@ -50,6 +50,15 @@ public:
     SDL_Window* getSDLWindow() const { return window; }
     SDL_Renderer* getRenderer() const { return renderer; }
 
+    /** Whether the renderer draws into the window's own surface, whose pixels stay between presents. */
+    bool keepsBackBuffer() const { return softwareRenderer; }
+
+    /**
+     * Shows what was rendered. With area given (window pixels) and a renderer that draws into
+     * the window's surface, only that part of the surface is handed to the window system.
+     */
+    void present(const Rect* area = 0);
+
     void setTitle(const char* title);
     /** Gives the window a 32 x 32 RGB565 icon. */
     void setIcon(const uint16* icon);
@@ -68,6 +77,7 @@ private:
 
     SDL_Window* window;
     SDL_Renderer* renderer;
+    bool softwareRenderer; ///< renderer draws into the window surface
 };
 } // namespace hmi
 

@@ -6,8 +6,9 @@
 // (so a late pass catches up in the sync counter), followed by exactly one back porch (buffer
 // swap and one HAL::tick()) and one front porch. The fractional remainder stays in msPassed,
 // so an interval of 16.6667 ms gives 60 frames a second from a millisecond clock. Otherwise the
-// loop sleeps for the rest of the interval, at least 1 ms, so an idle simulator does not spin.
-// While single-stepping is paused the elapsed intervals are dropped.
+// loop sleeps until the next frame is due (whole milliseconds, rounded up, so it wakes once per
+// frame) or an event arrives. While single-stepping is paused the elapsed intervals are dropped
+// and the loop sleeps until an event comes.
 //
 // The frame step itself is one function (frameStep), so the wall-clock loop here and a run on
 // simulated time (runFrames) go through the same swap, tick, presentation and screenshot.
@@ -42,6 +43,9 @@ bool sdl_initialized = false;
 
 namespace
 {
+/// Longest wait of a paused loop for the event that lets it go on.
+const uint32 PAUSED_WAIT_MS = 250;
+
 /// Appends printf-style text to a fixed buffer as far as it has room; never overflows.
 void appendText(char* buffer, size_t size, const char* format, ...)
 {
@@ -287,6 +291,8 @@ void HALSDL2::recreateWindow(bool updateContent)
     {
         return;
     }
+    presentation.setKeepsBackBuffer(window.keepsBackBuffer());
+    presentation.invalidateWindow();
     placeInput();
     if (updateContent)
     {
@@ -307,6 +313,7 @@ void HALSDL2::redrawWholeDisplay()
     {
         return;
     }
+    presentation.invalidateWindow();
     renderLCD_FrameBufferToMemory(Rect(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT),
                                   doRotate(scaleTo24bpp(getTFTFrameBuffer(), lcd().framebufferFormat())));
 }
@@ -502,10 +509,23 @@ void HALSDL2::taskEntry()
                 singleSteppingSteps--;
             }
         }
+        else if (singleSteppingEnabled && singleSteppingSteps == 0)
+        {
+            // Paused: nothing happens until a key allows a step, and the elapsed intervals are
+            // dropped anyway, so the loop waits for the next event (or a while at most).
+            clock->waitForEvent(PAUSED_WAIT_MS);
+        }
         else
         {
-            const uint32 rest = static_cast<uint32>(msBetweenTicks - msPassed);
-            clock->delay(rest > 0 ? rest : 1);
+            // Sleep until the next frame is due, rounded up to whole milliseconds: one wake-up
+            // per frame. The fraction stays in msPassed, so the rate is that of the interval.
+            const float rest = msBetweenTicks - msPassed;
+            uint32 ms = static_cast<uint32>(rest);
+            if (static_cast<float>(ms) < rest)
+            {
+                ms++;
+            }
+            clock->waitForEvent(ms > 0 ? ms : 1);
         }
     }
 }

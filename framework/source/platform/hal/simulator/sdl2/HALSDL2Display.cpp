@@ -87,6 +87,8 @@ void HALSDL2::flushFrameBuffer(const Rect& rect)
         SDL_SetRenderDrawColor(renderer, 255, 255, 255, 127);
         SDL_RenderFillRect(renderer, &area);
         SDL_RenderPresent(renderer);
+        // The flash is drawn over the window: the next presentation composes all of it.
+        presentation.invalidateWindow();
     }
     if (getFrameRefreshStrategy() != REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER)
     {
@@ -181,8 +183,15 @@ void HALSDL2::renderLCD_FrameBufferToMemory(const Rect& rect, uint8* frameBuffer
         // Keeps the flash of the flushed areas visible for a moment.
         SDL_Delay(1);
     }
-    composeWindow();
-    SDL_RenderPresent(renderer);
+    const int zoom = input.getZoom();
+    const Rect windowArea(static_cast<int16>(getCurrentSkinX() + rect.x * zoom),
+                          static_cast<int16>(getCurrentSkinY() + rect.y * zoom),
+                          static_cast<int16>(rect.width * zoom), static_cast<int16>(rect.height * zoom));
+    const bool skinShown = isSkinShown();
+    const bool partial = presentation.compose(renderer, skinShown ? currentSkin->surface : 0,
+                                              skinShown && skinIsUnderDisplay(*currentSkin),
+                                              getCurrentSkinX(), getCurrentSkinY(), zoom, &windowArea);
+    window.present(partial ? &windowArea : 0);
 }
 
 void HALSDL2::startTransferThread()

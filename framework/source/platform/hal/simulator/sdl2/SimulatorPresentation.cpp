@@ -17,6 +17,7 @@
 
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/HAL.hpp>
+#include <hmi/lcd/Pixel.hpp>
 
 namespace hmi
 {
@@ -33,6 +34,34 @@ inline void putBGR(uint8* dst, uint8 r, uint8 g, uint8 b)
     dst[0] = b;
     dst[1] = g;
     dst[2] = r;
+}
+
+/// Texture formats the display image is written in directly.
+bool isWritableFormat(Uint32 format)
+{
+    return format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888 ||
+           format == SDL_PIXELFORMAT_ABGR8888 || format == SDL_PIXELFORMAT_BGR888 ||
+           format == SDL_PIXELFORMAT_BGR24;
+}
+
+/// Writes count blue-green-red pixels into one row of a texture of the given format.
+void writePixels(uint8* to, const uint8* from, int count, SDL_PixelFormatEnum format)
+{
+    if (format == SDL_PIXELFORMAT_BGR24)
+    {
+        memcpy(to, from, static_cast<size_t>(count) * 3);
+        return;
+    }
+    // 32-bit words with opaque alpha: red in bits 23-16 (ARGB, XRGB) or 7-0 (ABGR, XBGR).
+    const bool redHigh = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
+    Uint32* out = reinterpret_cast<Uint32*>(to);
+    for (int x = 0; x < count; x++, from += 3)
+    {
+        const Uint32 b = from[0];
+        const Uint32 g = from[1];
+        const Uint32 r = from[2];
+        out[x] = 0xFF000000u | (redHigh ? (r << 16 | g << 8 | b) : (b << 16 | g << 8 | r));
+    }
 }
 
 /// Makes sure buffer holds at least needed bytes; the old content is not kept.
@@ -53,8 +82,8 @@ SimulatorPresentation::SimulatorPresentation()
       frameBufferHeight(0), dirty(), frameBuffer24(0), frameBuffer24Allocated(false), frameBuffer24Size(0),
       convertedFormat(Bitmap::RGB565), frameBuffer24Complete(false), display24(0), display24Size(0),
       display24Complete(false), display24Width(0), display24Height(0), display24Rotation(rotate0),
-      displayTexture(0), displayTextureWidth(0), displayTextureHeight(0), skinTexture(0),
-      skinTextureSurface(0)
+      displayTexture(0), displayTextureFormat(0), displayTextureWidth(0), displayTextureHeight(0),
+      skinTexture(0), skinTextureSurface(0)
 {
 }
 
@@ -117,7 +146,7 @@ void SimulatorPresentation::addDirty(const Rect& rect)
 }
 
 uint8* SimulatorPresentation::toFrameBuffer24(const uint16* src, Bitmap::BitmapFormat format,
-                                              const Rect* onlyRows)
+                                              const Rect* onlyArea)
 {
     if (format == Bitmap::RGB888)
     {
@@ -149,55 +178,47 @@ uint8* SimulatorPresentation::toFrameBuffer24(const uint16* src, Bitmap::BitmapF
         frameBuffer24Complete = false;
     }
 
-    int firstRow = 0;
-    int endRow = frameBufferHeight;
-    if (onlyRows && frameBuffer24Complete)
+    Rect part(0, 0, static_cast<int16>(frameBufferWidth), static_cast<int16>(frameBufferHeight));
+    if (onlyArea && frameBuffer24Complete)
     {
-        // The display area's frame-buffer rows: under rotate90 display column x is row W - 1 - x.
+        // The display area in frame-buffer coordinates: under rotate90 display column x is
+        // frame-buffer row W - 1 - x and display row y is frame-buffer column y.
+        Rect area = *onlyArea;
         if (HAL::DISPLAY_ROTATION == rotate90)
         {
-            firstRow = HAL::DISPLAY_WIDTH - onlyRows->right();
-            endRow = HAL::DISPLAY_WIDTH - onlyRows->x;
+            area = Rect(onlyArea->y, static_cast<int16>(HAL::DISPLAY_WIDTH - onlyArea->right()),
+                        onlyArea->height, onlyArea->width);
         }
-        else
-        {
-            firstRow = onlyRows->y;
-            endRow = onlyRows->bottom();
-        }
-        firstRow = firstRow < 0 ? 0 : firstRow;
-        endRow = endRow > frameBufferHeight ? frameBufferHeight : endRow;
+        part &= area;
     }
-    convertRows(src, format, firstRow, endRow);
+    convertArea(src, format, part);
     convertedFormat = format;
     frameBuffer24Complete = true;
     return frameBuffer24;
 }
 
-void SimulatorPresentation::convertRows(const uint16* src, Bitmap::BitmapFormat format, int firstRow,
-                                        int endRow)
+void SimulatorPresentation::convertArea(const uint16* src, Bitmap::BitmapFormat format, const Rect& part)
 {
     const int w = frameBufferWidth;
+    const int x0 = part.x;
+    const int x1 = part.right();
     const uint8* bytes = reinterpret_cast<const uint8*>(src);
-    for (int y = firstRow; y < endRow; y++)
+    for (int y = part.y; y < part.bottom(); y++)
     {
-        uint8* dst = frameBuffer24 + static_cast<size_t>(y) * w * 3;
+        uint8* dst = frameBuffer24 + (static_cast<size_t>(y) * w + x0) * 3;
         const size_t first = static_cast<size_t>(y) * w; // first pixel of the row, for whole-unit formats
         switch (format)
         {
         case Bitmap::RGB565:
-            for (int x = 0; x < w; x++, dst += 3)
+            for (int x = x0; x < x1; x++, dst += 3)
             {
                 const uint16 v = src[first + x];
-                const uint8 r = static_cast<uint8>((v >> 8) & 0xF8);
-                const uint8 g = static_cast<uint8>((v >> 3) & 0xFC);
-                const uint8 b = static_cast<uint8>((v << 3) & 0xF8);
-                putBGR(dst, static_cast<uint8>(r | (r >> 5)), static_cast<uint8>(g | (g >> 6)),
-                       static_cast<uint8>(b | (b >> 5)));
+                putBGR(dst, pixel::replicatedRed(v), pixel::replicatedGreen(v), pixel::replicatedBlue(v));
             }
             break;
         case Bitmap::ARGB8888:
             // Little-endian 32-bit words: blue, green, red, alpha in memory; alpha is not shown.
-            for (int x = 0; x < w; x++, dst += 3)
+            for (int x = x0; x < x1; x++, dst += 3)
             {
                 const uint8* p = bytes + (first + x) * 4;
                 putBGR(dst, p[2], p[1], p[0]);
@@ -215,7 +236,7 @@ void SimulatorPresentation::convertRows(const uint16* src, Bitmap::BitmapFormat 
             const unsigned mask = (1u << bits) - 1;
             const unsigned scale = 255 / mask; // 0xFF, 0x55 or 0x11
             const uint8* row = bytes + static_cast<size_t>(y) * rowBytes;
-            for (int x = 0; x < w; x++, dst += 3)
+            for (int x = x0; x < x1; x++, dst += 3)
             {
                 const int slot = x % perByte;
                 const int shift = format == Bitmap::BW ? 7 - slot : slot * bits;
@@ -250,7 +271,7 @@ void SimulatorPresentation::convertRows(const uint16* src, Bitmap::BitmapFormat 
                 gs = 4;
                 rs = 2;
             }
-            for (int x = 0; x < w; x++, dst += 3)
+            for (int x = x0; x < x1; x++, dst += 3)
             {
                 const uint8 v = bytes[first + x];
                 putBGR(dst, expand2(v >> rs), expand2(v >> gs), expand2(v >> bs));
@@ -346,6 +367,7 @@ void SimulatorPresentation::releaseTextures()
     skinTextureSurface = 0;
     displayTextureWidth = 0;
     displayTextureHeight = 0;
+    windowComplete = false;
 }
 
 void SimulatorPresentation::upload(SDL_Renderer* renderer, const Rect& area, const uint8* image)
@@ -363,8 +385,16 @@ void SimulatorPresentation::upload(SDL_Renderer* renderer, const Rect& area, con
         {
             SDL_DestroyTexture(displayTexture);
         }
-        // BGR24 is the memory order blue, green, red of the 24-bit images.
-        displayTexture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_BGR24, SDL_TEXTUREACCESS_STREAMING,
+        // The renderer's own first format needs no conversion when the texture is drawn; the
+        // 24-bit image is converted into it while it is copied in.
+        SDL_RendererInfo info;
+        displayTextureFormat = SDL_PIXELFORMAT_ARGB8888;
+        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
+            isWritableFormat(info.texture_formats[0]))
+        {
+            displayTextureFormat = info.texture_formats[0];
+        }
+        displayTexture = SDL_CreateTexture(renderer, displayTextureFormat, SDL_TEXTUREACCESS_STREAMING,
                                            HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
         displayTextureWidth = HAL::DISPLAY_WIDTH;
         displayTextureHeight = HAL::DISPLAY_HEIGHT;
@@ -374,38 +404,72 @@ void SimulatorPresentation::upload(SDL_Renderer* renderer, const Rect& area, con
         }
         // A new texture holds nothing yet: fill all of it once.
         part = Rect(0, 0, HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
+        windowComplete = false;
     }
-    if (displayTexture && !part.isEmpty())
-    {
-        const SDL_Rect r = {part.x, part.y, part.width, part.height};
-        const size_t pitch = static_cast<size_t>(HAL::DISPLAY_WIDTH) * 3;
-        SDL_UpdateTexture(displayTexture, &r, image + part.y * pitch + part.x * 3, static_cast<int>(pitch));
-    }
-}
-
-void SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX,
-                                    int displayY, int zoom)
-{
-    if (!renderer)
+    if (!displayTexture || part.isEmpty())
     {
         return;
     }
-    if (skin && skinTextureSurface != skin)
+    const SDL_Rect r = {part.x, part.y, part.width, part.height};
+    void* pixels = 0;
+    int pitch = 0;
+    if (SDL_LockTexture(displayTexture, &r, &pixels, &pitch) != 0)
+    {
+        return;
+    }
+    const size_t imagePitch = static_cast<size_t>(HAL::DISPLAY_WIDTH) * 3;
+    const SDL_PixelFormatEnum format = static_cast<SDL_PixelFormatEnum>(displayTextureFormat);
+    for (int y = 0; y < part.height; y++)
+    {
+        const uint8* from = image + (part.y + y) * imagePitch + static_cast<size_t>(part.x) * 3;
+        uint8* to = static_cast<uint8*>(pixels) + static_cast<size_t>(y) * pitch;
+        writePixels(to, from, part.width, format);
+    }
+    SDL_UnlockTexture(displayTexture);
+}
+
+bool SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX,
+                                    int displayY, int zoom, const Rect* windowArea)
+{
+    if (!renderer)
+    {
+        return false;
+    }
+    if (skin != skinTextureSurface)
     {
         if (skinTexture)
         {
             SDL_DestroyTexture(skinTexture);
+            skinTexture = 0;
         }
-        skinTexture = SDL_CreateTextureFromSurface(renderer, skin);
+        if (skin)
+        {
+            skinTexture = SDL_CreateTextureFromSurface(renderer, skin);
+        }
         if (skinTexture)
         {
             SDL_SetTextureBlendMode(skinTexture, SDL_BLENDMODE_BLEND);
         }
         skinTextureSurface = skin;
+        windowComplete = false;
     }
+    // Where the back buffer still holds the last window, only the changed area is drawn: the
+    // clip keeps every copy below to it.
+    const bool partial = windowArea && keepsBackBuffer && windowComplete;
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-    SDL_RenderClear(renderer);
-    if (skin && skinTexture && skinUnder)
+    if (partial)
+    {
+        const SDL_Rect clip = {windowArea->x, windowArea->y, windowArea->width, windowArea->height};
+        SDL_RenderSetClipRect(renderer, &clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_RenderFillRect(renderer, &clip);
+    }
+    else
+    {
+        SDL_RenderSetClipRect(renderer, 0);
+        SDL_RenderClear(renderer);
+    }
+    if (skinTexture && skinUnder)
     {
         SDL_RenderCopy(renderer, skinTexture, 0, 0);
     }
@@ -414,9 +478,12 @@ void SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, b
         const SDL_Rect dst = {displayX, displayY, displayTextureWidth * zoom, displayTextureHeight * zoom};
         SDL_RenderCopy(renderer, displayTexture, 0, &dst);
     }
-    if (skin && skinTexture && !skinUnder)
+    if (skinTexture && !skinUnder)
     {
         SDL_RenderCopy(renderer, skinTexture, 0, 0);
     }
+    SDL_RenderSetClipRect(renderer, 0);
+    windowComplete = true;
+    return partial;
 }
 } // namespace hmi

@@ -1,11 +1,28 @@
 #include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
 
+#include <cstring>
+
 #include <SDL.h>
 #include <SDL_shape.h>
 
 namespace hmi
 {
-SimulatorWindow::SimulatorWindow() : window(0), renderer(0) {}
+namespace
+{
+/**
+ * The software renderer draws into the window's own surface. For a display of this size it
+ * costs less than a tenth of what a GL renderer costs where GL itself runs in software (no GPU
+ * driver, a virtual X server), and about as little as any renderer where a GPU is there, so it
+ * is always taken; the first renderer that works is the fallback.
+ */
+SDL_Renderer* createRenderer(SDL_Window* window)
+{
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
+}
+} // namespace
+
+SimulatorWindow::SimulatorWindow() : window(0), renderer(0), softwareRenderer(false) {}
 
 SimulatorWindow::~SimulatorWindow()
 {
@@ -35,6 +52,10 @@ bool SimulatorWindow::create(const char* title, const Kind& kind)
     }
     clampPosition(x, y);
 
+    // The window surface lives in plain memory (no GL texture behind it), and zoomed pixels
+    // stay sharp squares.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     const Uint32 hidden = kind.hidden ? SDL_WINDOW_HIDDEN : 0;
     if (kind.shape)
     {
@@ -65,7 +86,10 @@ bool SimulatorWindow::create(const char* title, const Kind& kind)
     {
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, 0);
+    renderer = createRenderer(window);
+    SDL_RendererInfo info;
+    softwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
+                       strcmp(info.name, "software") == 0;
     return true;
 }
 
@@ -76,6 +100,7 @@ void SimulatorWindow::destroy()
         SDL_DestroyRenderer(renderer);
         renderer = 0;
     }
+    softwareRenderer = false;
     if (window)
     {
         SDL_DestroyWindow(window);
@@ -83,10 +108,31 @@ void SimulatorWindow::destroy()
     }
 }
 
+void SimulatorWindow::present(const Rect* area)
+{
+    if (!renderer)
+    {
+        return;
+    }
+    if (area && keepsBackBuffer())
+    {
+        // The software renderer draws straight into the window surface: finish its drawing and
+        // hand over only the changed rectangle.
+        const SDL_Rect r = {area->x, area->y, area->width, area->height};
+        SDL_RenderFlush(renderer);
+        if (SDL_UpdateWindowSurfaceRects(window, &r, 1) == 0)
+        {
+            return;
+        }
+    }
+    SDL_RenderPresent(renderer);
+}
+
 void SimulatorWindow::abandon()
 {
     renderer = 0;
     window = 0;
+    softwareRenderer = false;
 }
 
 void SimulatorWindow::setTitle(const char* title)
