@@ -1,6 +1,7 @@
 #include <hmi/Texts.hpp>
 #include <hmi/TypedText.hpp>
 #include <support/DeathText.hpp>
+#include <texts/ApplicationTextTables.hpp>
 #include <texts/TypedTextDatabase.hpp>
 
 #include <gtest/gtest.h>
@@ -40,6 +41,7 @@ std::u16string text(const UnicodeChar* t)
 class TextsTest : public ::testing::Test
 {
 protected:
+    void SetUp() override { Texts::setTables(&applicationTextTables()); }
     void TearDown() override
     {
         Texts::setTranslation(0, 0);

@@ -32,6 +32,10 @@ const TextSpec specs[NUMBER_OF_WIDGET_TEXTS] = {
 
 const Font* const fonts[] = {&getFont_widgets_sans_12()};
 const Texts texts;
+
+// One language with no built-in texts: the translation blob is all there is.
+const TranslationHeader* translations[1] = {0};
+const TextTables tables = {1, 0, 0, 0, fonts, NUMBER_OF_WIDGET_TEXTS, translations};
 } // namespace
 
 WidgetTexts::WidgetTexts()
@@ -72,16 +76,17 @@ WidgetTexts::WidgetTexts()
     std::memcpy(b + indicesAt, indices.data(), indices.size() * sizeof(uint32_t));
     std::memcpy(b + recordsAt, records.data(), records.size() * sizeof(TypedText::TypedTextData));
 
+    previousTables = Texts::getTables();
+    Texts::setTables(&tables);
     Texts::setTranslation(0, blob.data());
     Texts::setLanguage(0);
     TypedText::registerTexts(&texts);
-    TypedText::registerTypedTextDatabase(reinterpret_cast<const TypedText::TypedTextData*>(b + recordsAt),
-                                         fonts, NUMBER_OF_WIDGET_TEXTS);
 }
 
 WidgetTexts::~WidgetTexts()
 {
     Texts::setTranslation(0, 0);
+    Texts::setTables(previousTables);
     Texts::setLanguage(0);
     TypedText::registerTypedTextDatabase(0, 0, 0);
     TypedText::registerTexts(0);

@@ -3,9 +3,10 @@
 
 // The widget tests' own texts: one language given as a translation, typed texts in every
 // alignment, all in the 12-pixel DejaVu Sans of tests/widgets/fonts. Registering them
-// replaces the application's typed texts until the object is destroyed.
+// replaces the registered text tables until the object is destroyed.
 
 #include <hmi/GeneratedFont.hpp>
+#include <hmi/TextTables.hpp>
 #include <hmi/TypedText.hpp>
 
 #include <vector>
@@ -41,6 +42,7 @@ public:
 
 private:
     std::vector<uint32_t> blob; // 4-byte aligned translation
+    const TextTables* previousTables = nullptr;
 };
 } // namespace test
 } // namespace hmi

@@ -14,11 +14,18 @@ struct TranslationHeader
     uint32_t offset_to_typedtext; ///< the language's typed-text records
 };
 
-/// The texts of the current language. The tables themselves are generated with the texts;
-/// a language can also be given as a translation blob at run time.
+struct TextTables;
+
+/// The texts of the current language. The tables themselves are generated with the texts and
+/// registered by start-up (setTables); a language can also be given as a translation blob at
+/// run time.
 class Texts
 {
 public:
+    /// Makes tables the texts every later call reads; null leaves no language to select.
+    static void setTables(const TextTables* tables);
+    static const TextTables* getTables();
+
     /// Selects language id: its translation blob when one is set, else its built-in tables,
     /// and registers its typed-text records. An unknown id changes nothing.
     static void setLanguage(LanguageId id);

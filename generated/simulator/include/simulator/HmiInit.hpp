@@ -4,12 +4,13 @@
 // Start-up of the framework with this application, shared by every platform: builds the HAL
 // singleton, initialises it, registers the generated bitmap table, builds the application's
 // static heap (which requests the start screen) and makes the application the receiver of the
-// HAL's events. Between the bitmaps and the heap it registers the texts, selects language 0
-// and installs the application's font provider. Nothing is drawn or ticked here; the first
+// HAL's events. Between the bitmaps and the heap it registers the text tables and the texts,
+// selects language 0 and installs the application's font provider. Nothing is drawn or ticked here; the first
 // frame does that.
 
 #include <fonts/ApplicationFontProvider.hpp>
 #include <images/BitmapDatabase.hpp>
+#include <texts/ApplicationTextTables.hpp>
 #include <gui/common/FrontendHeap.hpp>
 #include <hmi/Application.hpp>
 #include <hmi/Bitmap.hpp>
@@ -52,6 +53,7 @@ HAL& hmi_generic_init(DMA_Interface& dma, LCD& display, TouchController& tc, int
     Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(),
                                    bitmapCache, bitmapCacheSize, numberOfDynamicBitmaps);
 
+    Texts::setTables(&applicationTextTables());
     TypedText::registerTexts(&texts);
     Texts::setLanguage(0);
     FontManager::setFontProvider(&fontProvider);

@@ -1,25 +1,19 @@
-// The selection of the current language, over the tables textconvert generates.
+// The selection of the current language, over the text tables the application registers.
 //
 // A language's texts are one block of 0-terminated strings plus, per text id, the index of
-// its first character. They come from the built-in tables (TextsTables.cpp and the
-// Language*.cpp files) or, once a translation is set for the language, from that blob
-// (TranslationHeader at its start).
+// its first character. They come from the built-in tables or, once a translation is set for
+// the language, from that blob (TranslationHeader at its start).
 
+#include <hmi/TextTables.hpp>
 #include <hmi/Texts.hpp>
 #include <hmi/TypedText.hpp>
-#include <texts/TextKeysAndLanguages.hpp>
-#include <texts/TypedTextDatabase.hpp>
 
 #include <cstddef>
 #include <cstring>
 
-extern const hmi::UnicodeChar texts_all_languages[];
-extern const hmi::uint32* const builtInIndices[NUMBER_OF_LANGUAGES];
-extern const hmi::TypedText::TypedTextData* const typedTextDatabaseArray[];
-
 namespace
 {
-const hmi::TranslationHeader* languagesArray[NUMBER_OF_LANGUAGES] = {0};
+const hmi::TextTables* tables = 0;
 const hmi::UnicodeChar* currentLanguagePtr = 0;
 const hmi::uint32* currentLanguageIndices = 0;
 
@@ -30,18 +24,33 @@ hmi::uint32 field(const void* blob, size_t offset)
     std::memcpy(&value, static_cast<const hmi::uint8*>(blob) + offset, sizeof(value));
     return value;
 }
+
+bool isLanguage(hmi::LanguageId id)
+{
+    return tables != 0 && id < tables->numberOfLanguages;
+}
 } // namespace
 
 hmi::LanguageId hmi::Texts::currentLanguage = 0;
 
+void hmi::Texts::setTables(const TextTables* newTables)
+{
+    tables = newTables;
+}
+
+const hmi::TextTables* hmi::Texts::getTables()
+{
+    return tables;
+}
+
 void hmi::Texts::setLanguage(LanguageId id)
 {
-    if (id >= NUMBER_OF_LANGUAGES)
+    if (!isLanguage(id))
     {
         return;
     }
     const TypedText::TypedTextData* records = 0;
-    const TranslationHeader* header = languagesArray[id];
+    const TranslationHeader* header = tables->translations[id];
     if (header != 0)
     {
         const uint8* blob = reinterpret_cast<const uint8*>(header);
@@ -52,25 +61,24 @@ void hmi::Texts::setLanguage(LanguageId id)
         records = reinterpret_cast<const TypedText::TypedTextData*>(
             blob + field(header, offsetof(TranslationHeader, offset_to_typedtext)));
     }
-    else
+    else if (tables->builtInIndices != 0 && tables->typedTexts != 0)
     {
-        currentLanguagePtr = texts_all_languages;
-        currentLanguageIndices = builtInIndices[id];
-        records = typedTextDatabaseArray[id];
+        currentLanguagePtr = tables->builtInTexts;
+        currentLanguageIndices = tables->builtInIndices[id];
+        records = tables->typedTexts[id];
     }
     if (records != 0)
     {
         currentLanguage = id;
-        TypedText::registerTypedTextDatabase(records, TypedTextDatabase::getFonts(),
-                                             TypedTextDatabase::getInstanceSize());
+        TypedText::registerTypedTextDatabase(records, tables->fonts, tables->numberOfTypedTexts);
     }
 }
 
 void hmi::Texts::setTranslation(LanguageId id, const void* translation)
 {
-    if (id < NUMBER_OF_LANGUAGES)
+    if (isLanguage(id))
     {
-        languagesArray[id] = static_cast<const TranslationHeader*>(translation);
+        tables->translations[id] = static_cast<const TranslationHeader*>(translation);
     }
 }
 
