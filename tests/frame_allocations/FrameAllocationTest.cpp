@@ -1,7 +1,8 @@
 // The frame path allocates nothing: this executable replaces the global allocation functions
 // (operator new and delete in every form, and malloc, calloc and realloc) with counting ones,
 // starts the real boot screen headless and counts what a thousand frames after start-up
-// allocate.
+// allocate. Under a sanitizer, which owns malloc itself, only operator new and delete are
+// replaced.
 
 #include <support/HeadlessBootScreen.hpp>
 
@@ -11,6 +12,35 @@
 #include <cstdlib>
 #include <new>
 
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define FRAME_TEST_UNDER_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer) || __has_feature(thread_sanitizer)
+#define FRAME_TEST_UNDER_SANITIZER 1
+#endif
+#endif
+
+namespace
+{
+std::atomic<long> allocations(0);
+} // namespace
+
+#ifdef FRAME_TEST_UNDER_SANITIZER
+namespace
+{
+const bool MALLOC_COUNTED = false;
+
+void* rawAllocate(size_t size)
+{
+    return std::malloc(size);
+}
+
+void rawFree(void* pointer)
+{
+    std::free(pointer);
+}
+} // namespace
+#else
 extern "C" void* __libc_malloc(size_t size);
 extern "C" void* __libc_calloc(size_t count, size_t size);
 extern "C" void* __libc_realloc(void* pointer, size_t size);
@@ -18,17 +48,16 @@ extern "C" void __libc_free(void* pointer);
 
 namespace
 {
-std::atomic<long> allocations(0);
+const bool MALLOC_COUNTED = true;
 
-void* counted(size_t size)
+void* rawAllocate(size_t size)
 {
-    allocations++;
-    void* p = __libc_malloc(size == 0 ? 1 : size);
-    if (!p)
-    {
-        throw std::bad_alloc();
-    }
-    return p;
+    return __libc_malloc(size);
+}
+
+void rawFree(void* pointer)
+{
+    __libc_free(pointer);
 }
 } // namespace
 
@@ -52,8 +81,23 @@ extern "C" void* realloc(void* pointer, size_t size)
 
 extern "C" void free(void* pointer)
 {
-    __libc_free(pointer);
+    rawFree(pointer);
 }
+#endif
+
+namespace
+{
+void* counted(size_t size)
+{
+    allocations++;
+    void* p = rawAllocate(size == 0 ? 1 : size);
+    if (!p)
+    {
+        throw std::bad_alloc();
+    }
+    return p;
+}
+} // namespace
 
 void* operator new(size_t size)
 {
@@ -68,33 +112,33 @@ void* operator new[](size_t size)
 void* operator new(size_t size, const std::nothrow_t&) noexcept
 {
     allocations++;
-    return __libc_malloc(size == 0 ? 1 : size);
+    return rawAllocate(size == 0 ? 1 : size);
 }
 
 void* operator new[](size_t size, const std::nothrow_t&) noexcept
 {
     allocations++;
-    return __libc_malloc(size == 0 ? 1 : size);
+    return rawAllocate(size == 0 ? 1 : size);
 }
 
 void operator delete(void* pointer) noexcept
 {
-    __libc_free(pointer);
+    rawFree(pointer);
 }
 
 void operator delete[](void* pointer) noexcept
 {
-    __libc_free(pointer);
+    rawFree(pointer);
 }
 
 void operator delete(void* pointer, size_t) noexcept
 {
-    __libc_free(pointer);
+    rawFree(pointer);
 }
 
 void operator delete[](void* pointer, size_t) noexcept
 {
-    __libc_free(pointer);
+    rawFree(pointer);
 }
 
 namespace
@@ -119,7 +163,8 @@ TEST(FrameAllocationTest, TheCountersSeeEveryKindOfAllocation)
     delete[] two;
     void* volatile three = malloc(3);
     free(three);
-    EXPECT_EQ(3, allocations.load() - before) << "the replaced allocation functions are the ones called";
+    EXPECT_EQ(MALLOC_COUNTED ? 3 : 2, allocations.load() - before)
+        << "the replaced allocation functions are the ones called";
 }
 
 TEST(FrameAllocationTest, AThousandFramesAfterStartUpAllocateNothing)
