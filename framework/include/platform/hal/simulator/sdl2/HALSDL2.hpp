@@ -249,6 +249,7 @@ protected:
     bool alive;                 ///< the main loop runs while this is true
     bool debugInfoEnabled;      ///< title shows mouse position and colour
     bool flashInvalidatedRect;  ///< flushed areas flash before they are shown
+    bool statisticsInTitle;     ///< the title shows the frame statistics (F6)
     bool singleSteppingEnabled; ///< frames only run when steps are allowed
     uint16 singleSteppingSteps; ///< frames still allowed while single-stepping
     int screenshotcount;        ///< frames still to be saved as screenshots

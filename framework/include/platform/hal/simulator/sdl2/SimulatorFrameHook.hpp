@@ -1,6 +1,8 @@
 #ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORFRAMEHOOK_HPP
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORFRAMEHOOK_HPP
 
+#include <string>
+
 #include <hmi/hal/Types.hpp>
 
 namespace hmi
@@ -36,6 +38,14 @@ public:
         (void)hal;
         (void)stats;
     }
+    /** Called when a developer key that acts on the application is used (5 for F5). */
+    virtual void developerKeyUsed(HALSDL2& hal, int functionKey)
+    {
+        (void)hal;
+        (void)functionKey;
+    }
+    /** Frame statistics for the window title, shown while F6 has them on. */
+    virtual std::string titleText() const { return std::string(); }
 };
 } // namespace hmi
 

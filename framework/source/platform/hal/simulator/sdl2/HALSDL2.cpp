@@ -90,7 +90,7 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
       landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
       isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock()), window(), presentation(),
       input(), sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
-      flashInvalidatedRect(false), singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0),
+      flashInvalidatedRect(false), statisticsInTitle(false), singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0),
       presentPending(false), presentArea(), transferThread(0), stopTransfer(false), frameHook(0),
       frameStats(), lastStats(), framesRun(0)
 {
@@ -470,6 +470,15 @@ void HALSDL2::stopApplication()
 
 void HALSDL2::taskEntry()
 {
+    if (headless)
+    {
+        // Simulated time: frames back to back until the run is stopped.
+        while (alive)
+        {
+            runFrames(1);
+        }
+        return;
+    }
     uint32 lastTick = clock->getTicks();
     while (alive)
     {
@@ -564,6 +573,10 @@ void HALSDL2::frameStep()
     if (frameHook)
     {
         frameHook->afterFrame(*this, lastStats);
+    }
+    if (statisticsInTitle)
+    {
+        refreshTitle();
     }
 }
 
@@ -696,6 +709,10 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         break;
     case SDLK_F5:
         Application::getInstance()->changeToStartScreen();
+        if (frameHook)
+        {
+            frameHook->developerKeyUsed(*this, 5);
+        }
         if (singleSteppingEnabled && singleSteppingSteps == 0)
         {
             // Let the restarted screen become visible. A frame step first shows the frame
@@ -703,6 +720,10 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
             // still waits to be shown the restart needs a second step to reach the window.
             singleSteppingSteps = static_cast<uint16>(isSwapRequested() ? 2 : 1);
         }
+        break;
+    case SDLK_F6:
+        statisticsInTitle = !statisticsInTitle;
+        refreshTitle();
         break;
     case SDLK_F9:
         singleSteppingEnabled = !singleSteppingEnabled;
@@ -774,6 +795,10 @@ void HALSDL2::refreshTitle()
     if (singleSteppingEnabled)
     {
         appendText(title, sizeof(title), " (step)");
+    }
+    if (statisticsInTitle && frameHook)
+    {
+        appendText(title, sizeof(title), "%s", frameHook->titleText().c_str());
     }
     window.setTitle(title);
 }
