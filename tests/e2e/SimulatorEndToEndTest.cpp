@@ -693,3 +693,67 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
         [&] { return windowGeometry("Geometry").find("Geometry: 240x320") != std::string::npos; }, 3000))
         << windowGeometry("Geometry");
 }
+
+static std::string readText(const std::string& path)
+{
+    std::string text;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file)
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        {
+            text.append(buffer, n);
+        }
+        fclose(file);
+    }
+    return text;
+}
+
+TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
+{
+    // A session of clicks, a drag and F5 in the window, ended after a fixed number of frames.
+    stop(simulator);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    simulator = spawn({SIMULATOR, "--record", "session.txt", "--frames", "600", "--screenshot", "window.png"}, folder,
+                      folder + "/output.txt");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    xdotool("windowfocus --sync " + window);
+    xdotool("mousemove --window " + window + " 120 160 click 1");
+    sleepMs(100);
+    xdotool("mousemove --window " + window + " 30 250 mousedown 1");
+    for (int x = 50; x <= 210; x += 40)
+    {
+        sleepMs(40);
+        xdotool("mousemove --window " + window + " " + std::to_string(x) + " 250");
+    }
+    xdotool("mouseup 1");
+    sleepMs(100);
+    xdotool("key F5");
+    sleepMs(100);
+    xdotool("mousemove --window " + window + " 100 100 click 1");
+
+    int status = 0;
+    ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 30000))
+        << "the window did not end after its frames";
+    simulator = -1;
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status)) << readText(folder + "/output.txt");
+
+    const std::string session = readText(folder + "/session.txt");
+    EXPECT_EQ(0u, session.find("hmi-input 1\n")) << session;
+    for (const char* event : {" down ", " move ", " up ", " devkey F5\n"})
+    {
+        EXPECT_NE(std::string::npos, session.find(event)) << event << " in\n" << session;
+    }
+
+    const std::string replay = "cd '" + folder + "' && " + SIMULATOR + " --headless --frames 600";
+    ASSERT_EQ(0, system((replay + " --replay session.txt --screenshot replay.png").c_str()));
+    EXPECT_EQ(readText(folder + "/window.png"), readText(folder + "/replay.png"))
+        << "the replay ends on the recorded session's final image";
+    // The restart moved the arc, so the match is not that of any run of 600 frames.
+    ASSERT_EQ(0, system((replay + " --screenshot plain.png").c_str()));
+    EXPECT_NE(readText(folder + "/plain.png"), readText(folder + "/replay.png"));
+}

@@ -5,6 +5,7 @@
 #include <hmi/hal/Assert.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
 
 #include <SDL2/SDL_image.h>
 
@@ -40,6 +41,9 @@ hmi::LCD& setupLCD()
 void setupSimulator(int argc, char** argv, hmi::HAL& hal)
 {
     hmi::HALSDL2& simulatorHAL = static_cast<hmi::HALSDL2&>(hal);
+    // --help, --version and a bad command line end the program here, before any window.
+    const hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
+    simulatorHAL.setHeadless(options.headless);
 
     // One frame every 16.6667 ms, about 60 per second; replaces the constructor's 30 ms.
     simulatorHAL.setVsyncInterval(16.6667f);
@@ -51,6 +55,14 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     // Fonts kept in external flash on the device are read through the simulator's reader.
     ApplicationFontProvider::setFlashReader(&flashReader);
 
+    // The scripts, recordings, images and statistics the command line asks for.
+    static hmi::SimulatorSession session;
+    session.install(simulatorHAL, options);
+
+    if (options.headless)
+    {
+        return; // a skin only frames the window
+    }
     // The display is the narrow side up in portrait and the wide side up in landscape.
     const int shortSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_WIDTH
                                                                              : hmi::HAL::DISPLAY_HEIGHT;

@@ -1,0 +1,83 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORSESSION_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORSESSION_HPP
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <platform/hal/simulator/sdl2/DisplayImage.hpp>
+#include <platform/hal/simulator/sdl2/FrameStatistics.hpp>
+#include <platform/hal/simulator/sdl2/InputRecorder.hpp>
+#include <platform/hal/simulator/sdl2/InputScript.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorOptions.hpp>
+
+namespace hmi
+{
+/**
+ * What the command line asks of one simulator run, carried out frame by frame alongside the
+ * HAL's frame steps: input from a script, a recording of the person's input, frame
+ * statistics, periodic and final display images, the golden comparison, and the end of the
+ * run after a given number of frames.
+ *
+ * Images are those of the frame just drawn (the frame buffer that the next swap shows),
+ * unzoomed and without skin, so they are the same in a window and headless.
+ *
+ * Exit status of a run that ends at --frames: 0, 1 when the display differs from the golden
+ * image, 2 when a file cannot be read or written (with one line on standard error).
+ */
+class SimulatorSession : public SimulatorFrameHook
+{
+public:
+    SimulatorSession();
+    virtual ~SimulatorSession();
+
+    /**
+     * Prepares the run for a display of width x height pixels: reads the input script, opens
+     * the recording and the statistics file, creates the folder of the periodic images. On a
+     * problem returns false with one line in error and prepares nothing.
+     */
+    bool start(const SimulatorOptions& options, int16 width, int16 height, std::string& error);
+
+    /**
+     * Starts the session for the HAL's display and makes it the HAL's frame hook; on a
+     * problem prints it on standard error and ends the program with status 2.
+     */
+    void install(HALSDL2& hal, const SimulatorOptions& options);
+
+    virtual void beforeFrame(HALSDL2& hal, uint32 frame) override;
+    virtual void afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats) override;
+    virtual void developerKeyUsed(HALSDL2& hal, int functionKey) override;
+    virtual std::string titleText() const override;
+
+    /**
+     * The end of the run after its last frame: the final image and the golden comparison.
+     * Returns the exit status.
+     */
+    int finish(HALSDL2& hal);
+
+    /** The image of the frame the HAL drew last. */
+    static DisplayImage currentImage(HALSDL2& hal);
+
+    const FrameStatistics& getStatistics() const { return statistics; }
+
+private:
+    /** Prints problem on standard error and ends the process with status. */
+    void fail(int status, const std::string& problem);
+    void applyEvent(HALSDL2& hal, const InputEvent& event);
+    void saveImage(const DisplayImage& image, const std::string& path);
+    void closeFiles();
+
+    SimulatorOptions options;
+    InputScript script;
+    size_t nextEvent; ///< first script event not yet applied
+    std::vector<std::string> screenshotsDue; ///< script screenshots of the frame under way
+    InputRecorder recorder;
+    FILE* statsFile;
+    FrameStatistics statistics;
+    uint32 frame; ///< the frame under way, or the last one run
+};
+
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORSESSION_HPP

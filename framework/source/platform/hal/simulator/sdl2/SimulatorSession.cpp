@@ -1,0 +1,273 @@
+// A simulator run as the command line describes it. The session rides on the HAL's frame
+// steps: before frame F it applies the script's events of frame F (so frame F's tick is the
+// first to sample them) and notes the key the tick will fetch; after frame F it records the
+// touch state frame F sampled, writes the statistics row and the images due, and ends the run
+// when F is the last frame asked for. Touch input goes through the same queue as the mouse's,
+// in display coordinates, so a script and a person reach the application by the same road.
+
+#include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <sys/stat.h>
+
+#include <hmi/Application.hpp>
+#include <hmi/lcd/LCD.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+
+namespace hmi
+{
+namespace
+{
+uint64 wallMicros()
+{
+    return static_cast<uint64>(std::chrono::duration_cast<std::chrono::microseconds>(
+                                   std::chrono::steady_clock::now().time_since_epoch())
+                                   .count());
+}
+
+std::string colorText(uint32 rgb)
+{
+    char text[16];
+    snprintf(text, sizeof(text), "#%06X", static_cast<unsigned>(rgb & 0xFFFFFF));
+    return text;
+}
+} // namespace
+
+SimulatorSession::SimulatorSession() : nextEvent(0), statsFile(0), frame(0) {}
+
+SimulatorSession::~SimulatorSession()
+{
+    closeFiles();
+}
+
+bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, int16 height, std::string& error)
+{
+    closeFiles();
+    options = newOptions;
+    nextEvent = 0;
+    frame = 0;
+    if (!options.inputFile.empty() && !script.load(options.inputFile, width, height, error))
+    {
+        return false;
+    }
+    if (!options.screenshotDir.empty() && mkdir(options.screenshotDir.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        error = options.screenshotDir + ": cannot create the folder: " + strerror(errno);
+        return false;
+    }
+    if (!options.statsFile.empty())
+    {
+        statsFile = fopen(options.statsFile.c_str(), "w");
+        if (!statsFile)
+        {
+            error = options.statsFile + ": cannot write the statistics: " + strerror(errno);
+            return false;
+        }
+        fprintf(statsFile, "%s\n", FrameStatistics::csvHeader());
+    }
+    if (!options.recordFile.empty() && !recorder.open(options.recordFile, error))
+    {
+        closeFiles();
+        return false;
+    }
+    return true;
+}
+
+void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
+{
+    std::string error;
+    if (!start(newOptions, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT), error))
+    {
+        fail(2, error);
+    }
+    hal.setFrameHook(this);
+}
+
+void SimulatorSession::beforeFrame(HALSDL2& hal, uint32 number)
+{
+    frame = number;
+    statistics.frameStarted(wallMicros());
+    screenshotsDue.clear();
+    const std::vector<InputEvent>& events = script.getEvents();
+    while (nextEvent < events.size() && events[nextEvent].frame <= frame)
+    {
+        applyEvent(hal, events[nextEvent++]);
+    }
+    if (recorder.isOpen())
+    {
+        // The key this frame's tick will fetch; looked at and put back.
+        uint8 key = 0;
+        if (hal.getInput().takeKey(key))
+        {
+            recorder.keySampled(frame, key);
+            hal.getInput().pressKey(key);
+        }
+    }
+}
+
+void SimulatorSession::applyEvent(HALSDL2& hal, const InputEvent& event)
+{
+    SimulatorInput& input = hal.getInput();
+    switch (event.type)
+    {
+    case InputEvent::TOUCH_DOWN:
+    case InputEvent::TOUCH_MOVE:
+        input.setTouchPosition(event.x, event.y);
+        input.pushTouch(true);
+        break;
+    case InputEvent::TOUCH_UP:
+        input.setTouchPosition(event.x, event.y);
+        input.pushTouch(false);
+        break;
+    case InputEvent::KEY:
+        input.pressKey(event.key);
+        break;
+    case InputEvent::DEVELOPER_KEY:
+        // F5 is the only developer key a script knows: restart the start screen.
+        Application::getInstance()->changeToStartScreen();
+        break;
+    case InputEvent::SCREENSHOT:
+        screenshotsDue.push_back(event.file);
+        break;
+    }
+}
+
+void SimulatorSession::developerKeyUsed(HALSDL2&, int functionKey)
+{
+    // A developer key pressed between frames acts before the next frame's tick.
+    if (recorder.isOpen() && functionKey > 0 && functionKey < 256)
+    {
+        recorder.developerKey(frame + 1, static_cast<uint8>(functionKey));
+    }
+}
+
+void SimulatorSession::afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats)
+{
+    statistics.frameMeasured(stats.tickDrawNanoseconds, stats.pixelsRedrawn, stats.rectanglesDrawn);
+    if (statsFile)
+    {
+        fprintf(statsFile, "%s\n", statistics.csvRow(frame).c_str());
+    }
+    if (recorder.isOpen())
+    {
+        const SimulatorInput& input = hal.getInput();
+        recorder.touchSampled(frame, input.getLastTouch(), static_cast<int16>(input.getTouchX()),
+                              static_cast<int16>(input.getTouchY()));
+    }
+    const bool periodic = options.screenshotEvery && frame % options.screenshotEvery == 0;
+    if (periodic || !screenshotsDue.empty())
+    {
+        const DisplayImage image = currentImage(hal);
+        for (const std::string& path : screenshotsDue)
+        {
+            saveImage(image, path);
+        }
+        if (periodic)
+        {
+            char name[32];
+            snprintf(name, sizeof(name), "/frame_%06u.png", static_cast<unsigned>(frame));
+            saveImage(image, options.screenshotDir + name);
+        }
+    }
+    if (options.frames && frame >= options.frames)
+    {
+        const int status = finish(hal);
+        if (status != 0)
+        {
+            exit(status);
+        }
+        HALSDL2::stopApplication();
+    }
+}
+
+int SimulatorSession::finish(HALSDL2& hal)
+{
+    std::string error;
+    if (recorder.isOpen() && !recorder.finish(frame, error))
+    {
+        fail(2, error);
+    }
+    closeFiles();
+    if (options.screenshotFile.empty() && options.compareGolden.empty())
+    {
+        return 0;
+    }
+    const DisplayImage image = currentImage(hal);
+    if (!options.screenshotFile.empty())
+    {
+        saveImage(image, options.screenshotFile);
+    }
+    if (options.compareGolden.empty())
+    {
+        return 0;
+    }
+    DisplayImage golden;
+    if (!golden.load(options.compareGolden, error))
+    {
+        fail(2, error);
+    }
+    const DisplayImage::Difference difference = image.compareWith(golden);
+    if (difference.sizesDiffer)
+    {
+        fprintf(stderr, "%s: the golden image is %d x %d pixels, the display %d x %d\n", options.compareGolden.c_str(),
+                golden.getWidth(), golden.getHeight(), image.getWidth(), image.getHeight());
+        return 1;
+    }
+    if (difference.pixels == 0)
+    {
+        return 0;
+    }
+    // The marked image goes beside the actual one, or beside the golden when none is written.
+    const std::string diffPath =
+        (options.screenshotFile.empty() ? options.compareGolden : options.screenshotFile) + ".diff.png";
+    const bool diffWritten = image.diffAgainst(golden).save(diffPath, error);
+    fprintf(stderr, "%s: %u pixel%s differ%s; the first at (%d, %d) is %s, expected %s; %s\n",
+            options.compareGolden.c_str(), static_cast<unsigned>(difference.pixels), difference.pixels == 1 ? "" : "s",
+            difference.pixels == 1 ? "s" : "", difference.firstX, difference.firstY,
+            colorText(difference.actual).c_str(), colorText(difference.expected).c_str(),
+            diffWritten ? ("differences marked in " + diffPath).c_str() : error.c_str());
+    return 1;
+}
+
+DisplayImage SimulatorSession::currentImage(HALSDL2& hal)
+{
+    // After a tick that drew, the finished frame waits in the client buffer for the next swap.
+    uint16* fb = hal.isSwapRequested() ? hal.getClientFrameBuffer() : hal.getTFTFrameBuffer();
+    return DisplayImage::fromFrameBuffer(fb, HAL::lcd().framebufferFormat());
+}
+
+std::string SimulatorSession::titleText() const
+{
+    return statistics.titleText();
+}
+
+void SimulatorSession::saveImage(const DisplayImage& image, const std::string& path)
+{
+    std::string error;
+    if (!image.save(path, error))
+    {
+        fail(2, error);
+    }
+}
+
+void SimulatorSession::fail(int status, const std::string& problem)
+{
+    closeFiles();
+    fprintf(stderr, "%s\n", problem.c_str());
+    fflush(stderr);
+    exit(status);
+}
+
+void SimulatorSession::closeFiles()
+{
+    if (statsFile)
+    {
+        fclose(statsFile);
+        statsFile = 0;
+    }
+}
+
+} // namespace hmi
