@@ -66,27 +66,26 @@ private:
 
 TEST(DisplayImageTest, CaptureWidensRGB565AndTurnsARotatedFrameBufferUpright)
 {
-    // Frame buffer 3 x 2; pixel (0, 0) red, (2, 1) one step in every channel, (1, 0) white.
+    // Frame buffer 3 x 2; pixel (0, 0) red, (1, 0) white, (2, 1) one step in every channel.
     hmi::uint16 fb[6] = {0xF800, 0xFFFF, 0, 0, 0, 0x0821};
+    struct Case
     {
-        DisplayGeometry geometry(3, 2, hmi::rotate0);
-        const DisplayImage image = DisplayImage::fromFrameBuffer(fb, hmi::Bitmap::RGB565);
-        ASSERT_EQ(3, image.getWidth());
-        ASSERT_EQ(2, image.getHeight());
-        EXPECT_EQ(0xFF0000u, image.pixel(0, 0));
-        EXPECT_EQ(0xFFFFFFu, image.pixel(1, 0));
-        EXPECT_EQ(0x080408u, image.pixel(2, 1));
-    }
+        hmi::uint16 width, height;
+        hmi::DisplayRotation rotation;
+        int redX, redY, whiteX, whiteY, stepX, stepY;
+    };
+    // Turned by 90 degrees the buffer is a 2 x 3 display: display (x, y) is frame-buffer
+    // (y, DISPLAY_WIDTH - 1 - x).
+    const Case cases[] = {{3, 2, hmi::rotate0, 0, 0, 1, 0, 2, 1}, {2, 3, hmi::rotate90, 1, 0, 1, 1, 0, 2}};
+    for (const Case& c : cases)
     {
-        // The same buffer shown as a 2 x 3 display turned by 90 degrees: display (x, y) is
-        // frame-buffer (y, DISPLAY_WIDTH - 1 - x).
-        DisplayGeometry geometry(2, 3, hmi::rotate90);
+        DisplayGeometry geometry(c.width, c.height, c.rotation);
         const DisplayImage image = DisplayImage::fromFrameBuffer(fb, hmi::Bitmap::RGB565);
-        ASSERT_EQ(2, image.getWidth());
-        ASSERT_EQ(3, image.getHeight());
-        EXPECT_EQ(0xFF0000u, image.pixel(1, 0));
-        EXPECT_EQ(0xFFFFFFu, image.pixel(1, 1));
-        EXPECT_EQ(0x080408u, image.pixel(0, 2));
+        ASSERT_EQ(c.width, image.getWidth());
+        ASSERT_EQ(c.height, image.getHeight());
+        EXPECT_EQ(0xFF0000u, image.pixel(c.redX, c.redY)) << c.rotation;
+        EXPECT_EQ(0xFFFFFFu, image.pixel(c.whiteX, c.whiteY)) << c.rotation;
+        EXPECT_EQ(0x080408u, image.pixel(c.stepX, c.stepY)) << c.rotation;
     }
 }
 

@@ -223,12 +223,12 @@ int SimulatorSession::finish(HALSDL2& hal)
     // The marked image goes beside the actual one, or beside the golden when none is written.
     const std::string diffPath =
         (options.screenshotFile.empty() ? options.compareGolden : options.screenshotFile) + ".diff.png";
-    const bool diffWritten = image.diffAgainst(golden).save(diffPath, error);
-    fprintf(stderr, "%s: %u pixel%s differ%s; the first at (%d, %d) is %s, expected %s; %s\n",
-            options.compareGolden.c_str(), static_cast<unsigned>(difference.pixels), difference.pixels == 1 ? "" : "s",
-            difference.pixels == 1 ? "s" : "", difference.firstX, difference.firstY,
-            colorText(difference.actual).c_str(), colorText(difference.expected).c_str(),
-            diffWritten ? ("differences marked in " + diffPath).c_str() : error.c_str());
+    const std::string marked = image.diffAgainst(golden).save(diffPath, error) ? "differences marked in " + diffPath
+                                                                                 : error;
+    fprintf(stderr, "%s: %u pixel%s; the first at (%d, %d) is %s, expected %s; %s\n", options.compareGolden.c_str(),
+            static_cast<unsigned>(difference.pixels), difference.pixels == 1 ? " differs" : "s differ",
+            difference.firstX, difference.firstY, colorText(difference.actual).c_str(),
+            colorText(difference.expected).c_str(), marked.c_str());
     return 1;
 }
 
