@@ -203,6 +203,8 @@ protected:
     void alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasSemiTransparency);
     void updateCurrentSkin();
 
+    /** The main loop of a window: events, frame pacing from the clock, frame steps. */
+    void runWindowLoop();
     /** Handles one window-system event of the main loop. */
     void handleEvent(const SDL_Event& event);
     void handleKeyRelease(int keycode, int modifiers);

@@ -44,6 +44,8 @@ public:
         (void)hal;
         (void)functionKey;
     }
+    /** Called when the main loop has ended, before taskEntry returns. */
+    virtual void runEnded(HALSDL2& hal) { (void)hal; }
     /** Frame statistics for the window title, shown while F6 has them on. */
     virtual std::string titleText() const { return std::string(); }
 };

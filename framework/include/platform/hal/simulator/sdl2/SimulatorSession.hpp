@@ -23,8 +23,8 @@ namespace hmi
  * Images are those of the frame just drawn (the frame buffer that the next swap shows),
  * unzoomed and without skin, so they are the same in a window and headless.
  *
- * Exit status of a run that ends at --frames: 0, 1 when the display differs from the golden
- * image, 2 when a file cannot be read or written (with one line on standard error).
+ * Exit status of a run: 0, 1 when the display differs from the golden image, 2 when a file
+ * cannot be read or written (with one line on standard error).
  */
 class SimulatorSession : public SimulatorFrameHook
 {
@@ -48,10 +48,12 @@ public:
     virtual void beforeFrame(HALSDL2& hal, uint32 frame) override;
     virtual void afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats) override;
     virtual void developerKeyUsed(HALSDL2& hal, int functionKey) override;
+    /** The run has ended (after --frames, or the person quit): finish, and exit on a failure. */
+    virtual void runEnded(HALSDL2& hal) override;
     virtual std::string titleText() const override;
 
     /**
-     * The end of the run after its last frame: the final image and the golden comparison.
+     * The end of the run: closes the recording, writes the final image, compares it with the golden.
      * Returns the exit status.
      */
     int finish(HALSDL2& hal);

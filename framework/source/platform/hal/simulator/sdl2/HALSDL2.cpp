@@ -477,8 +477,19 @@ void HALSDL2::taskEntry()
         {
             runFrames(1);
         }
-        return;
     }
+    else
+    {
+        runWindowLoop();
+    }
+    if (frameHook)
+    {
+        frameHook->runEnded(*this);
+    }
+}
+
+void HALSDL2::runWindowLoop()
+{
     uint32 lastTick = clock->getTicks();
     while (alive)
     {

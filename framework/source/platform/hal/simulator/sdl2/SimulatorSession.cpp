@@ -174,12 +174,17 @@ void SimulatorSession::afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats
     }
     if (options.frames && frame >= options.frames)
     {
-        const int status = finish(hal);
-        if (status != 0)
-        {
-            exit(status);
-        }
         HALSDL2::stopApplication();
+    }
+}
+
+void SimulatorSession::runEnded(HALSDL2& hal)
+{
+    const int status = finish(hal);
+    if (status != 0)
+    {
+        fflush(stderr);
+        exit(status);
     }
 }
 
