@@ -19,6 +19,25 @@ namespace hmi
 class DecompressorL8Base;
 class DecompressorRGBBase;
 
+// The texel kinds the texture mappers are made of, and the mapper template
+// (LCD16bppTextureMappers.hpp).
+namespace texel
+{
+struct L8_RGB565_Opaque;
+struct L8_RGB888_Opaque;
+struct L8_ARGB8888_NonOpaque;
+struct RGB565_Opaque;
+struct RGB565_NonOpaque;
+struct ARGB8888_NonOpaque;
+struct A4;
+enum Sampling
+{
+    NEAREST_NEIGHBOR,
+    BILINEAR_INTERPOLATION
+};
+} // namespace texel
+template <class Texels, texel::Sampling Sampling, bool GA> class TextureMapper16;
+
 class LCD16bpp : public LCD
 {
 public:
@@ -108,38 +127,65 @@ public:
     void enableDecompressorL8_LZW9();
     void enableDecompressorRGB();
 
-    // The texture mappers, defined in LCD16bppTextureMappers.hpp. Named by texture format (for
-    // L8 also the palette format), opacity, sampling and with (GA) or without a global alpha.
+    // The texture mappers (LCD16bppTextureMappers.hpp): one template over a texel kind and a
+    // sampling, with (GA) or without (NoGA) a global alpha. Named by texture
+    // format (for L8 also the palette format), opacity, sampling and GA or NoGA.
 
     class DrawTextureMapScanLineBase16;
-    class TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA;
-    class TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA;
-    class TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA;
-    class TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA;
-    class TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA;
-    class TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA;
-    class TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA;
-    class TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA;
-    class TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    class TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
-    class TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    class TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
-    class TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA;
-    class TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA;
-    class TextureMapper_RGB565_Opaque_NearestNeighbor_GA;
-    class TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA;
-    class TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA;
-    class TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA;
-    class TextureMapper_RGB565_Opaque_BilinearInterpolation_GA;
-    class TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA;
-    class TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    class TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
-    class TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    class TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
-    class TextureMapper_A4_NearestNeighbor_GA;
-    class TextureMapper_A4_NearestNeighbor_NoGA;
-    class TextureMapper_A4_BilinearInterpolation_GA;
-    class TextureMapper_A4_BilinearInterpolation_NoGA;
+    using TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA =
+        TextureMapper16<texel::L8_RGB565_Opaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::L8_RGB565_Opaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::L8_RGB565_Opaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::L8_RGB565_Opaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA =
+        TextureMapper16<texel::L8_RGB888_Opaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::L8_RGB888_Opaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::L8_RGB888_Opaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::L8_RGB888_Opaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA =
+        TextureMapper16<texel::L8_ARGB8888_NonOpaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::L8_ARGB8888_NonOpaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::L8_ARGB8888_NonOpaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::L8_ARGB8888_NonOpaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA =
+        TextureMapper16<texel::RGB565_NonOpaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::RGB565_NonOpaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_RGB565_Opaque_NearestNeighbor_GA =
+        TextureMapper16<texel::RGB565_Opaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::RGB565_Opaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::RGB565_NonOpaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::RGB565_NonOpaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_RGB565_Opaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::RGB565_Opaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::RGB565_Opaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA =
+        TextureMapper16<texel::ARGB8888_NonOpaque, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA =
+        TextureMapper16<texel::ARGB8888_NonOpaque, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA =
+        TextureMapper16<texel::ARGB8888_NonOpaque, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::ARGB8888_NonOpaque, texel::BILINEAR_INTERPOLATION, false>;
+    using TextureMapper_A4_NearestNeighbor_GA = TextureMapper16<texel::A4, texel::NEAREST_NEIGHBOR, true>;
+    using TextureMapper_A4_NearestNeighbor_NoGA = TextureMapper16<texel::A4, texel::NEAREST_NEIGHBOR, false>;
+    using TextureMapper_A4_BilinearInterpolation_GA =
+        TextureMapper16<texel::A4, texel::BILINEAR_INTERPOLATION, true>;
+    using TextureMapper_A4_BilinearInterpolation_NoGA =
+        TextureMapper16<texel::A4, texel::BILINEAR_INTERPOLATION, false>;
 
     // Colour and pixel arithmetic.
 

@@ -1,16 +1,17 @@
 #ifndef PLATFORM_DRIVER_LCD_LCD16BPPTEXTUREMAPPERS_HPP
 #define PLATFORM_DRIVER_LCD_LCD16BPPTEXTUREMAPPERS_HPP
 
-// The 28 scan-line painters of the 16-bit driver's texture mapping, one per texture format,
-// sampling and with (GA) or without (NoGA) a global alpha. They have no state and are shared.
+// The 28 scan-line painters of the 16-bit driver's texture mapping, one per texture kind,
+// sampling and with (GA) or without (NoGA) a global alpha: one template, TextureMapper16, over
+// the seven texel kinds of namespace texel (LCD16bppTextureMappers.cpp), named by the aliases
+// of LCD16bpp. They have no state and are shared.
 //
 // Every painter runs the same loop over the stretches of one row (see LCD.cpp for how a row is
 // cut): a stretch whose first and last samples lie inside the texture is inside throughout (U
 // and V move linearly, the texture is a rectangle), so it is drawn without bounds tests; only a
 // stretch that leaves the texture pays a test per pixel. Leading samples outside the texture are
-// skipped first. The loop lives once in TextureMapperNearestNeighbor and
-// TextureMapperBilinearInterpolation; a painter only supplies writePixel (and, when bilinear,
-// writePixelOnEdge for samples whose 2 x 2 block is partly outside the texture).
+// skipped first. The loop lives once in TextureMapper16; a texel kind only supplies how one texel or one 2 x
+// 2 sample is painted (and, when bilinear, one whose block is partly outside the texture).
 //
 // U and V are 16.16 fixed point texel coordinates (FIXED16_16_ONE). Nearest-neighbour sampling
 // adds half a texel so that it rounds; bilinear sampling takes the 4-bit fractions
@@ -103,11 +104,34 @@ protected:
     }
 };
 
-/// The stretch loop of the nearest-neighbour painters; Painter supplies
-/// writePixel(destBits, texture, X, Y, alpha) for a texel (X, Y) inside the texture.
-template <class Painter> class TextureMapperNearestNeighbor : public LCD16bpp::DrawTextureMapScanLineBase16
+/// A texture mapper: the stretch loop of one sampling around the painting of one texel kind.
+/// Texels::paintNearest<GA> paints texel (X, Y); Texels::paintBilinear<GA, OnEdge> paints the
+/// 2 x 2 sample at (X, Y) with fractions (fx, fy), OnEdge when the block is partly outside the
+/// texture. GA: the member for a global alpha below 255.
+template <class Texels, texel::Sampling Sampling, bool GA>
+class TextureMapper16 : public LCD16bpp::DrawTextureMapScanLineBase16
 {
 public:
+    /// Nearest neighbour: paints texel (X, Y), which lies inside the texture.
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const
+    {
+        Texels::template paintNearest<GA>(destBits, texture, X, Y, alpha);
+    }
+
+    /// Bilinear: paints a sample whose 2 x 2 block lies inside the texture.
+    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
+                    uint8_t alpha) const
+    {
+        Texels::template paintBilinear<GA, false>(destBits, texture, X, Y, fx, fy, alpha);
+    }
+
+    /// Bilinear: paints a sample whose 2 x 2 block lies partly outside the texture.
+    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
+                          uint8_t fy, uint8_t alpha) const
+    {
+        Texels::template paintBilinear<GA, true>(destBits, texture, X, Y, fx, fy, alpha);
+    }
+
     virtual void drawTextureMapScanLineSubdivisions(
         int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
         float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx, int dVdx,
@@ -115,32 +139,23 @@ public:
         const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
         const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
     {
-        const Painter& painter = static_cast<const Painter&>(*this);
+        uint16_t* destBits = dest.address + destY * dest.stride + destX;
         const int width = texture.width;
         const int height = texture.height;
-        uint16_t* destBits = dest.address + destY * dest.stride + destX;
         while (subdivisions > 0 || widthModLength > 0)
         {
-            if (overrunCheckNearestNeighbor(destBits, pixelsToDraw, U, V, dUdx, dVdx, width, height))
+            const bool mayLeave =
+                Sampling == texel::NEAREST_NEIGHBOR
+                    ? overrunCheckNearestNeighbor(destBits, pixelsToDraw, U, V, dUdx, dVdx, width, height)
+                    : overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx, width,
+                                                        height);
+            if (mayLeave)
             {
-                for (; pixelsToDraw > 0; pixelsToDraw--)
-                {
-                    const int X = texelOf(U);
-                    const int Y = texelOf(V);
-                    if (is1x1Inside(X, Y, width, height))
-                    {
-                        painter.writePixel(destBits, texture, X, Y, alpha);
-                    }
-                    advance(destBits, U, V, dUdx, dVdx);
-                }
+                drawStretch<true>(destBits, pixelsToDraw, U, V, dUdx, dVdx, texture, alpha);
             }
             else
             {
-                for (; pixelsToDraw > 0; pixelsToDraw--)
-                {
-                    painter.writePixel(destBits, texture, texelOf(U), texelOf(V), alpha);
-                    advance(destBits, U, V, dUdx, dVdx);
-                }
+                drawStretch<false>(destBits, pixelsToDraw, U, V, dUdx, dVdx, texture, alpha);
             }
             if (subdivisions == 0)
             {
@@ -153,320 +168,46 @@ public:
             pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
         }
     }
-};
 
-/// The stretch loop of the bilinear painters; Painter supplies
-/// writePixel(destBits, texture, X, Y, fx, fy, alpha) for a 2 x 2 block inside the texture and
-/// writePixelOnEdge(...) for one partly outside it.
-template <class Painter>
-class TextureMapperBilinearInterpolation : public LCD16bpp::DrawTextureMapScanLineBase16
-{
-public:
-    virtual void drawTextureMapScanLineSubdivisions(
-        int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
-        float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx, int dVdx,
-        float ULeft, float VLeft, float URight, float VRight, float ZRight, const DrawingSurface& dest,
-        const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
-        const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
+private:
+    /// Draws pixelsToDraw samples; Checked tests each against the texture bounds.
+    template <bool Checked>
+    void drawStretch(uint16_t*& destBits, int pixelsToDraw, int& U, int& V, int dUdx, int dVdx,
+                     const TextureSurface& texture, uint8_t alpha) const
     {
-        const Painter& painter = static_cast<const Painter&>(*this);
-        const int width = texture.width;
-        const int height = texture.height;
-        uint16_t* destBits = dest.address + destY * dest.stride + destX;
-        while (subdivisions > 0 || widthModLength > 0)
+        for (; pixelsToDraw > 0; pixelsToDraw--)
         {
-            if (overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx, width, height))
-            {
-                for (; pixelsToDraw > 0; pixelsToDraw--)
-                {
-                    const int X = texelOf(U);
-                    const int Y = texelOf(V);
-                    const uint8_t fx = sixteenthsOf(U);
-                    const uint8_t fy = sixteenthsOf(V);
-                    if (is2x2Inside(X, Y, width, height))
-                    {
-                        painter.writePixel(destBits, texture, X, Y, fx, fy, alpha);
-                    }
-                    else if (is2x2PartiallyInside(X, Y, width, height))
-                    {
-                        painter.writePixelOnEdge(destBits, texture, X, Y, fx, fy, alpha);
-                    }
-                    advance(destBits, U, V, dUdx, dVdx);
-                }
-            }
-            else
-            {
-                for (; pixelsToDraw > 0; pixelsToDraw--)
-                {
-                    painter.writePixel(destBits, texture, texelOf(U), texelOf(V), sixteenthsOf(U),
-                                       sixteenthsOf(V), alpha);
-                    advance(destBits, U, V, dUdx, dVdx);
-                }
-            }
-            if (subdivisions == 0)
-            {
-                break;
-            }
-            subdivisions--;
-            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
-                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
-                                          dVOverZdXAff, subdivisionLength);
-            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
+            drawSample<Checked>(destBits, U, V, texture, alpha);
+            advance(destBits, U, V, dUdx, dVdx);
         }
     }
-};
 
-// The painters. The GA member of a pair is picked for a global alpha below 255, the NoGA member
-// for 255.
-
-class LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<
-          LCD16bpp::TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_A4_NearestNeighbor_GA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_A4_NearestNeighbor_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_A4_NearestNeighbor_NoGA
-    : public TextureMapperNearestNeighbor<LCD16bpp::TextureMapper_A4_NearestNeighbor_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA
-    : public TextureMapperBilinearInterpolation<LCD16bpp::TextureMapper_A4_BilinearInterpolation_GA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
-};
-
-class LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA
-    : public TextureMapperBilinearInterpolation<LCD16bpp::TextureMapper_A4_BilinearInterpolation_NoGA>
-{
-public:
-    void writePixel(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,
-                    uint8_t alpha) const;
-    void writePixelOnEdge(uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx,
-                          uint8_t fy, uint8_t alpha) const;
+    template <bool Checked>
+    void drawSample(uint16_t* destBits, int U, int V, const TextureSurface& texture, uint8_t alpha) const
+    {
+        const int X = texelOf(U);
+        const int Y = texelOf(V);
+        if constexpr (Sampling == texel::NEAREST_NEIGHBOR)
+        {
+            if (!Checked || is1x1Inside(X, Y, texture.width, texture.height))
+            {
+                writePixel(destBits, texture, X, Y, alpha);
+            }
+        }
+        else
+        {
+            const uint8_t fx = sixteenthsOf(U);
+            const uint8_t fy = sixteenthsOf(V);
+            if (!Checked || is2x2Inside(X, Y, texture.width, texture.height))
+            {
+                writePixel(destBits, texture, X, Y, fx, fy, alpha);
+            }
+            else if (is2x2PartiallyInside(X, Y, texture.width, texture.height))
+            {
+                writePixelOnEdge(destBits, texture, X, Y, fx, fy, alpha);
+            }
+        }
+    }
 };
 } // namespace hmi
 

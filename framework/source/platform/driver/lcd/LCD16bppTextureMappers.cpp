@@ -10,6 +10,7 @@
 #include <platform/driver/lcd/LCD16bppTextureMappers.hpp>
 
 #include <hmi/hal/Assert.hpp>
+#include <hmi/lcd/Pixel.hpp>
 
 namespace hmi
 {
@@ -30,7 +31,7 @@ inline int div255(int x)
 
 inline Rgb8 widen565(uint16_t c)
 {
-    return {(c >> 8) & 0xF8, (c >> 3) & 0xFC, (c << 3) & 0xF8};
+    return {pixel::shiftRed(c), pixel::shiftGreen(c), pixel::shiftBlue(c)};
 }
 
 inline Rgb8 split888(uint32_t rgb)
@@ -41,15 +42,13 @@ inline Rgb8 split888(uint32_t rgb)
 
 inline uint16_t pack(int r, int g, int b)
 {
-    return LCD16bpp::getNativeColorFromRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g),
-                                           static_cast<uint8_t>(b));
+    return pixel::fromRGB(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
 }
 
 inline uint16_t blend(const Rgb8& c, int a, uint16_t d)
 {
-    const Rgb8 d8 = widen565(d);
-    const int ia = 255 - a;
-    return pack(div255(c.r * a + ia * d8.r), div255(c.g * a + ia * d8.g), div255(c.b * a + ia * d8.b));
+    return pixel::blendOntoShifted(static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g),
+                                   static_cast<uint8_t>(c.b), d, static_cast<uint8_t>(a));
 }
 
 /// A premultiplied colour C of coverage A over d with the global alpha g.
@@ -68,8 +67,8 @@ inline uint16_t premultipliedOver(const Rgb8& c, int A, uint16_t d)
     return pack(c.r + div255(ia * d8.r), c.g + div255(ia * d8.g), c.b + div255(ia * d8.b));
 }
 
-// Texel readers. The data pointer is read as the format's unit; palettes start at byte 4 of the
-// palette block and are little-endian.
+// Texel readers. The data pointer is read as the format's unit; palettes are read as the
+// pixel header reads them (entries behind the 4-byte header, little-endian).
 
 inline int texelIndex(const TextureSurface& t, int X, int Y)
 {
@@ -98,14 +97,13 @@ inline uint8_t l8Index(const TextureSurface& t, int X, int Y)
 
 inline uint16_t paletteRGB565(const TextureSurface& t, int X, int Y)
 {
-    const uint8_t* entry = t.extraData + 4 + 2 * l8Index(t, X, Y);
-    return static_cast<uint16_t>(entry[0] | (entry[1] << 8));
+    return pixel::readUint16(pixel::paletteEntries(t.extraData) + 2 * l8Index(t, X, Y));
 }
 
 /// Blue, green, red bytes of the entry.
 inline const uint8_t* paletteRGB888(const TextureSurface& t, int X, int Y)
 {
-    return t.extraData + 4 + 3 * l8Index(t, X, Y);
+    return pixel::paletteEntries(t.extraData) + 3 * l8Index(t, X, Y);
 }
 
 inline Rgb8 paletteRGB888Colour(const TextureSurface& t, int X, int Y)
@@ -116,9 +114,7 @@ inline Rgb8 paletteRGB888Colour(const TextureSurface& t, int X, int Y)
 
 inline uint32_t paletteARGB8888(const TextureSurface& t, int X, int Y)
 {
-    const uint8_t* entry = t.extraData + 4 + 4 * l8Index(t, X, Y);
-    return static_cast<uint32_t>(entry[0]) | (static_cast<uint32_t>(entry[1]) << 8) |
-           (static_cast<uint32_t>(entry[2]) << 16) | (static_cast<uint32_t>(entry[3]) << 24);
+    return pixel::readUint32(pixel::paletteEntries(t.extraData) + 4 * l8Index(t, X, Y));
 }
 
 inline uint8_t a4Texel(const TextureSurface& t, int X, int Y)
@@ -156,16 +152,6 @@ inline PremultipliedTexel premultiply8888(uint32_t argb)
     return {LCD16bpp::div255_888_FFcheck(argb & 0xFFFFFF, a), a};
 }
 
-inline PremultipliedTexel premultipliedARGB8888Texel(const TextureSurface& t, int X, int Y)
-{
-    return premultiply8888(argb8888Texel(t, X, Y));
-}
-
-inline PremultipliedTexel premultipliedPaletteARGB8888(const TextureSurface& t, int X, int Y)
-{
-    return premultiply8888(paletteARGB8888(t, X, Y));
-}
-
 inline PremultipliedTexel premultipliedRGB565Texel(const TextureSurface& t, int X, int Y)
 {
     const uint8_t a = alphaPlaneTexel(t, X, Y);
@@ -177,193 +163,6 @@ inline void interpolate8888(const PremultipliedTexel (&c)[4], uint8_t fx, uint8_
 {
     A = LCD16bpp::bilinearInterpolate8(c[0].alpha, c[1].alpha, c[2].alpha, c[3].alpha, fx, fy);
     C = split888(LCD16bpp::bilinearInterpolate888(c[0].rgb, c[1].rgb, c[2].rgb, c[3].rgb, fx, fy));
-}
-
-// ---------------------------------------------------------------------------------------------
-// The pixel functions, one per family. GA selects the global-alpha member of the pair; OnEdge
-// the border variant of a bilinear sample.
-
-template <bool GA>
-void paintRGB565OpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const uint16_t texel = rgb565Texel(t, X, Y);
-    *p = GA ? blend(widen565(texel), g, *p) : texel;
-}
-
-template <bool GA, bool OnEdge>
-void paintRGB565OpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx,
-                                            uint8_t fy, uint8_t g)
-{
-    uint16_t c[4];
-    gather(c, t, X, Y, fx, fy, OnEdge, *p, rgb565Texel);
-    const uint16_t sample = LCD16bpp::bilinearInterpolate565(c[0], c[1], c[2], c[3], fx, fy);
-    *p = GA ? blend(widen565(sample), g, *p) : sample;
-}
-
-template <bool GA>
-void paintRGB565NonOpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const uint8_t a = alphaPlaneTexel(t, X, Y);
-    if (a == 0)
-    {
-        return;
-    }
-    const uint16_t texel = rgb565Texel(t, X, Y);
-    if (GA)
-    {
-        *p = blend(widen565(texel), LCD::div255(static_cast<uint16_t>(a * g)), *p);
-    }
-    else
-    {
-        *p = a == 255 ? texel : blend(widen565(texel), a, *p);
-    }
-}
-
-template <bool GA, bool OnEdge>
-void paintRGB565NonOpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx,
-                                               uint8_t fy, uint8_t g)
-{
-    PremultipliedTexel c[4];
-    const PremultipliedTexel transparent = {0, 0};
-    gather(c, t, X, Y, fx, fy, OnEdge, transparent, premultipliedRGB565Texel);
-    int A;
-    uint16_t C;
-    if (fy == 0)
-    {
-        A = LCD16bpp::bilinearInterpolate8(c[0].alpha, c[1].alpha, fx);
-        C = LCD16bpp::bilinearInterpolate565(static_cast<uint16_t>(c[0].rgb), static_cast<uint16_t>(c[1].rgb),
-                                             fx);
-    }
-    else
-    {
-        A = LCD16bpp::bilinearInterpolate8(c[0].alpha, c[1].alpha, c[2].alpha, c[3].alpha, fx, fy);
-        C = LCD16bpp::bilinearInterpolate565(static_cast<uint16_t>(c[0].rgb), static_cast<uint16_t>(c[1].rgb),
-                                             static_cast<uint16_t>(c[2].rgb), static_cast<uint16_t>(c[3].rgb),
-                                             fx, fy);
-    }
-    if (A == 0)
-    {
-        return;
-    }
-    if (A == 255 && (!GA || g == 255))
-    {
-        *p = C;
-        return;
-    }
-    *p = GA ? premultipliedOverGA(widen565(C), A, g, *p) : premultipliedOver(widen565(C), A, *p);
-}
-
-template <bool GA>
-void paintARGB8888NonOpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const uint32_t texel = argb8888Texel(t, X, Y);
-    const int A = static_cast<int>(texel >> 24);
-    if (A == 0)
-    {
-        return;
-    }
-    const int a = GA ? div255(A * g) : A;
-    *p = a == 255 ? LCD16bpp::getNativeColor(texel) : blend(split888(texel), a, *p);
-}
-
-template <bool GA, bool OnEdge>
-void paintARGB8888NonOpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y,
-                                                 uint8_t fx, uint8_t fy, uint8_t g)
-{
-    PremultipliedTexel c[4];
-    const PremultipliedTexel transparent = {0, 0};
-    gather(c, t, X, Y, fx, fy, OnEdge, transparent, premultipliedARGB8888Texel);
-    int A;
-    Rgb8 C;
-    interpolate8888(c, fx, fy, A, C);
-    if (A == 0)
-    {
-        return;
-    }
-    if (GA)
-    {
-        *p = premultipliedOverGA(C, A, g, *p);
-    }
-    else
-    {
-        *p = A == 255 ? pack(C.r, C.g, C.b) : premultipliedOver(C, A, *p);
-    }
-}
-
-template <bool GA>
-void paintL8RGB565OpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const uint16_t colour = paletteRGB565(t, X, Y);
-    *p = GA ? blend(widen565(colour), g, *p) : colour;
-}
-
-template <bool GA, bool OnEdge>
-void paintL8RGB565OpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx,
-                                              uint8_t fy, uint8_t g)
-{
-    uint16_t c[4];
-    gather(c, t, X, Y, fx, fy, OnEdge, *p, paletteRGB565);
-    const uint16_t sample = LCD16bpp::bilinearInterpolate565(c[0], c[1], c[2], c[3], fx, fy);
-    *p = GA ? blend(widen565(sample), g, *p) : sample;
-}
-
-template <bool GA>
-void paintL8RGB888OpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const Rgb8 colour = paletteRGB888Colour(t, X, Y);
-    *p = GA ? blend(colour, g, *p) : pack(colour.r, colour.g, colour.b);
-}
-
-template <bool GA, bool OnEdge>
-void paintL8RGB888OpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx,
-                                              uint8_t fy, uint8_t g)
-{
-    Rgb8 c[4];
-    gather(c, t, X, Y, fx, fy, OnEdge, widen565(*p), paletteRGB888Colour);
-    const Rgb8 sample = {
-        LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].r), static_cast<uint8_t>(c[1].r),
-                                       static_cast<uint8_t>(c[2].r), static_cast<uint8_t>(c[3].r), fx, fy),
-        LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].g), static_cast<uint8_t>(c[1].g),
-                                       static_cast<uint8_t>(c[2].g), static_cast<uint8_t>(c[3].g), fx, fy),
-        LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].b), static_cast<uint8_t>(c[1].b),
-                                       static_cast<uint8_t>(c[2].b), static_cast<uint8_t>(c[3].b), fx, fy)};
-    *p = GA ? blend(sample, g, *p) : pack(sample.r, sample.g, sample.b);
-}
-
-template <bool GA>
-void paintL8ARGB8888NonOpaqueNearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
-{
-    const uint32_t entry = paletteARGB8888(t, X, Y);
-    const int A = static_cast<int>(entry >> 24);
-    if (A == 0)
-    {
-        return;
-    }
-    if (GA)
-    {
-        *p = blend(split888(entry), div255(A * g), *p);
-    }
-    else
-    {
-        *p = A == 255 ? LCD16bpp::getNativeColor(entry) : blend(split888(entry), A, *p);
-    }
-}
-
-template <bool GA, bool OnEdge>
-void paintL8ARGB8888NonOpaqueBilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y,
-                                                   uint8_t fx, uint8_t fy, uint8_t g)
-{
-    PremultipliedTexel c[4];
-    const PremultipliedTexel transparent = {0, 0};
-    gather(c, t, X, Y, fx, fy, OnEdge, transparent, premultipliedPaletteARGB8888);
-    int A;
-    Rgb8 C;
-    interpolate8888(c, fx, fy, A, C);
-    if (A == 0)
-    {
-        return;
-    }
-    *p = GA ? premultipliedOverGA(C, A, g, *p) : premultipliedOver(C, A, *p);
 }
 
 /// The A4 families draw LCD::defaultColor with the texel as coverage t.
@@ -378,85 +177,207 @@ template <bool GA> void paintA4Coverage(uint16_t* p, int t, uint8_t g)
     *p = a == 255 ? LCD16bpp::getNativeColor(colour) : blend(split888(colour.color), a, *p);
 }
 
-template <bool GA> void paintA4NearestNeighbor(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+/// Opaque RGB565 texels as read: the bitmap's own pixels or the entries of an RGB565 palette.
+template <uint16_t (*read)(const TextureSurface&, int, int)> struct Opaque565
 {
-    paintA4Coverage<GA>(p, a4Texel(t, X, Y), g);
-}
+    template <bool GA> static void paintNearest(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+    {
+        const uint16_t texel = read(t, X, Y);
+        *p = GA ? blend(widen565(texel), g, *p) : texel;
+    }
 
-template <bool GA, bool OnEdge>
-void paintA4BilinearInterpolation(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
-                                  uint8_t g)
+    template <bool GA, bool OnEdge>
+    static void paintBilinear(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
+                              uint8_t g)
+    {
+        uint16_t c[4];
+        gather(c, t, X, Y, fx, fy, OnEdge, *p, read);
+        const uint16_t sample = LCD16bpp::bilinearInterpolate565(c[0], c[1], c[2], c[3], fx, fy);
+        *p = GA ? blend(widen565(sample), g, *p) : sample;
+    }
+};
+
+/// ARGB8888 texels as read: the bitmap's own pixels or the entries of an ARGB8888 palette. A
+/// texel of alpha 0 leaves the pixel; a full alpha (with the global alpha) stores the colour,
+/// which the blend at alpha 255 yields as well.
+template <uint32_t (*read)(const TextureSurface&, int, int)> struct NonOpaque8888
 {
-    uint8_t c[4];
-    const uint8_t transparent = 0;
-    gather(c, t, X, Y, fx, fy, OnEdge, transparent, a4Texel);
-    paintA4Coverage<GA>(p, LCD16bpp::bilinearInterpolate8(c[0], c[1], c[2], c[3], fx, fy), g);
-}
+    template <bool GA> static void paintNearest(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+    {
+        const uint32_t texel = read(t, X, Y);
+        const int A = static_cast<int>(texel >> 24);
+        if (A == 0)
+        {
+            return;
+        }
+        const int a = GA ? div255(A * g) : A;
+        *p = a == 255 ? LCD16bpp::getNativeColor(texel) : blend(split888(texel), a, *p);
+    }
+
+    template <bool GA, bool OnEdge>
+    static void paintBilinear(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
+                              uint8_t g)
+    {
+        PremultipliedTexel c[4];
+        const PremultipliedTexel transparent = {0, 0};
+        gather(c, t, X, Y, fx, fy, OnEdge, transparent,
+               [](const TextureSurface& s, int x, int y) { return premultiply8888(read(s, x, y)); });
+        int A;
+        Rgb8 C;
+        interpolate8888(c, fx, fy, A, C);
+        if (A == 0)
+        {
+            return;
+        }
+        if (GA)
+        {
+            *p = premultipliedOverGA(C, A, g, *p);
+        }
+        else
+        {
+            *p = A == 255 ? pack(C.r, C.g, C.b) : premultipliedOver(C, A, *p);
+        }
+    }
+};
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// The painters' members forward to the pixel functions above: the GA member with GA = true,
-// writePixelOnEdge with OnEdge = true.
+// The texel kinds: how a texel (nearest neighbour) or a 2 x 2 sample (bilinear) of one texture
+// format is painted. GA selects the global-alpha member of a pair; OnEdge the border variant of
+// a bilinear sample.
 
-#define HMI_NEAREST_NEIGHBOR_PAIR(Family, paint)                                                             \
-    void LCD16bpp::TextureMapper_##Family##_GA::writePixel(                                                  \
-        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const                \
-    {                                                                                                        \
-        paint<true>(destBits, texture, X, Y, alpha);                                                         \
-    }                                                                                                        \
-    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixel(                                                \
-        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t alpha) const                \
-    {                                                                                                        \
-        paint<false>(destBits, texture, X, Y, alpha);                                                        \
+namespace texel
+{
+struct RGB565_Opaque : Opaque565<rgb565Texel>
+{
+};
+struct L8_RGB565_Opaque : Opaque565<paletteRGB565>
+{
+};
+struct ARGB8888_NonOpaque : NonOpaque8888<argb8888Texel>
+{
+};
+struct L8_ARGB8888_NonOpaque : NonOpaque8888<paletteARGB8888>
+{
+};
+
+struct RGB565_NonOpaque
+{
+    template <bool GA> static void paintNearest(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+    {
+        const uint8_t a = alphaPlaneTexel(t, X, Y);
+        if (a == 0)
+        {
+            return;
+        }
+        const uint16_t texel = rgb565Texel(t, X, Y);
+        if (GA)
+        {
+            *p = blend(widen565(texel), LCD::div255(static_cast<uint16_t>(a * g)), *p);
+        }
+        else
+        {
+            *p = a == 255 ? texel : blend(widen565(texel), a, *p);
+        }
     }
 
-#define HMI_BILINEAR_PAIR(Family, paint)                                                                     \
-    void LCD16bpp::TextureMapper_##Family##_GA::writePixel(uint16_t* destBits,                               \
-                                                           const TextureSurface& texture, int X, int Y,      \
-                                                           uint8_t fx, uint8_t fy, uint8_t alpha) const      \
-    {                                                                                                        \
-        paint<true, false>(destBits, texture, X, Y, fx, fy, alpha);                                          \
-    }                                                                                                        \
-    void LCD16bpp::TextureMapper_##Family##_GA::writePixelOnEdge(                                            \
-        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,             \
-        uint8_t alpha) const                                                                                 \
-    {                                                                                                        \
-        paint<true, true>(destBits, texture, X, Y, fx, fy, alpha);                                           \
-    }                                                                                                        \
-    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixel(uint16_t* destBits,                             \
-                                                             const TextureSurface& texture, int X, int Y,    \
-                                                             uint8_t fx, uint8_t fy, uint8_t alpha) const    \
-    {                                                                                                        \
-        paint<false, false>(destBits, texture, X, Y, fx, fy, alpha);                                         \
-    }                                                                                                        \
-    void LCD16bpp::TextureMapper_##Family##_NoGA::writePixelOnEdge(                                          \
-        uint16_t* destBits, const TextureSurface& texture, int X, int Y, uint8_t fx, uint8_t fy,             \
-        uint8_t alpha) const                                                                                 \
-    {                                                                                                        \
-        paint<false, true>(destBits, texture, X, Y, fx, fy, alpha);                                          \
+    template <bool GA, bool OnEdge>
+    static void paintBilinear(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
+                              uint8_t g)
+    {
+        PremultipliedTexel c[4];
+        const PremultipliedTexel transparent = {0, 0};
+        gather(c, t, X, Y, fx, fy, OnEdge, transparent, premultipliedRGB565Texel);
+        int A;
+        uint16_t C;
+        if (fy == 0)
+        {
+            A = LCD16bpp::bilinearInterpolate8(c[0].alpha, c[1].alpha, fx);
+            C = LCD16bpp::bilinearInterpolate565(static_cast<uint16_t>(c[0].rgb),
+                                                 static_cast<uint16_t>(c[1].rgb), fx);
+        }
+        else
+        {
+            A = LCD16bpp::bilinearInterpolate8(c[0].alpha, c[1].alpha, c[2].alpha, c[3].alpha, fx, fy);
+            C = LCD16bpp::bilinearInterpolate565(
+                static_cast<uint16_t>(c[0].rgb), static_cast<uint16_t>(c[1].rgb),
+                static_cast<uint16_t>(c[2].rgb), static_cast<uint16_t>(c[3].rgb), fx, fy);
+        }
+        if (A == 0)
+        {
+            return;
+        }
+        if (A == 255 && (!GA || g == 255))
+        {
+            *p = C;
+            return;
+        }
+        *p = GA ? premultipliedOverGA(widen565(C), A, g, *p) : premultipliedOver(widen565(C), A, *p);
+    }
+};
+
+struct L8_RGB888_Opaque
+{
+    template <bool GA> static void paintNearest(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+    {
+        const Rgb8 colour = paletteRGB888Colour(t, X, Y);
+        *p = GA ? blend(colour, g, *p) : pack(colour.r, colour.g, colour.b);
     }
 
-HMI_NEAREST_NEIGHBOR_PAIR(L8_RGB565_Opaque_NearestNeighbor, paintL8RGB565OpaqueNearestNeighbor)
-HMI_BILINEAR_PAIR(L8_RGB565_Opaque_BilinearInterpolation, paintL8RGB565OpaqueBilinearInterpolation)
-HMI_NEAREST_NEIGHBOR_PAIR(L8_RGB888_Opaque_NearestNeighbor, paintL8RGB888OpaqueNearestNeighbor)
-HMI_BILINEAR_PAIR(L8_RGB888_Opaque_BilinearInterpolation, paintL8RGB888OpaqueBilinearInterpolation)
-HMI_NEAREST_NEIGHBOR_PAIR(L8_ARGB8888_NonOpaque_NearestNeighbor, paintL8ARGB8888NonOpaqueNearestNeighbor)
-HMI_BILINEAR_PAIR(L8_ARGB8888_NonOpaque_BilinearInterpolation, paintL8ARGB8888NonOpaqueBilinearInterpolation)
-HMI_NEAREST_NEIGHBOR_PAIR(RGB565_NonOpaque_NearestNeighbor, paintRGB565NonOpaqueNearestNeighbor)
-HMI_NEAREST_NEIGHBOR_PAIR(RGB565_Opaque_NearestNeighbor, paintRGB565OpaqueNearestNeighbor)
-HMI_BILINEAR_PAIR(RGB565_NonOpaque_BilinearInterpolation, paintRGB565NonOpaqueBilinearInterpolation)
-HMI_BILINEAR_PAIR(RGB565_Opaque_BilinearInterpolation, paintRGB565OpaqueBilinearInterpolation)
-HMI_NEAREST_NEIGHBOR_PAIR(ARGB8888_NonOpaque_NearestNeighbor, paintARGB8888NonOpaqueNearestNeighbor)
-HMI_BILINEAR_PAIR(ARGB8888_NonOpaque_BilinearInterpolation, paintARGB8888NonOpaqueBilinearInterpolation)
-HMI_NEAREST_NEIGHBOR_PAIR(A4_NearestNeighbor, paintA4NearestNeighbor)
-HMI_BILINEAR_PAIR(A4_BilinearInterpolation, paintA4BilinearInterpolation)
+    template <bool GA, bool OnEdge>
+    static void paintBilinear(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
+                              uint8_t g)
+    {
+        Rgb8 c[4];
+        gather(c, t, X, Y, fx, fy, OnEdge, widen565(*p), paletteRGB888Colour);
+        const Rgb8 sample = {
+            LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].r), static_cast<uint8_t>(c[1].r),
+                                           static_cast<uint8_t>(c[2].r), static_cast<uint8_t>(c[3].r), fx,
+                                           fy),
+            LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].g), static_cast<uint8_t>(c[1].g),
+                                           static_cast<uint8_t>(c[2].g), static_cast<uint8_t>(c[3].g), fx,
+                                           fy),
+            LCD16bpp::bilinearInterpolate8(static_cast<uint8_t>(c[0].b), static_cast<uint8_t>(c[1].b),
+                                           static_cast<uint8_t>(c[2].b), static_cast<uint8_t>(c[3].b), fx,
+                                           fy)};
+        *p = GA ? blend(sample, g, *p) : pack(sample.r, sample.g, sample.b);
+    }
+};
 
-#undef HMI_NEAREST_NEIGHBOR_PAIR
-#undef HMI_BILINEAR_PAIR
+struct A4
+{
+    template <bool GA> static void paintNearest(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t g)
+    {
+        paintA4Coverage<GA>(p, a4Texel(t, X, Y), g);
+    }
+
+    template <bool GA, bool OnEdge>
+    static void paintBilinear(uint16_t* p, const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy,
+                              uint8_t g)
+    {
+        uint8_t c[4];
+        const uint8_t transparent = 0;
+        gather(c, t, X, Y, fx, fy, OnEdge, transparent, a4Texel);
+        paintA4Coverage<GA>(p, LCD16bpp::bilinearInterpolate8(c[0], c[1], c[2], c[3], fx, fy), g);
+    }
+};
+} // namespace texel
 
 // ---------------------------------------------------------------------------------------------
 // Registration. Each pair is created on the first call of its operation and lives until program
-// exit; a second call stores the same addresses again.
+// exit; a second call stores the same addresses again. The NoGA member follows its GA member.
+
+namespace
+{
+template <class GA, class NoGA> void enablePair(LCD::DrawTextureMapScanLineBase** table, int gaIndex)
+{
+    static GA ga;
+    static NoGA noGA;
+    table[gaIndex] = &ga;
+    table[gaIndex + 1] = &noGA;
+}
+} // namespace
 
 void LCD16bpp::enableTextureMapperAll()
 {
@@ -508,146 +429,98 @@ void LCD16bpp::enableTextureMapperRGB565()
 
 void LCD16bpp::enableTextureMapperL8_RGB565_NearestNeighbor()
 {
-    static TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA tm_L8_RGB565_Opaque_NearestNeighbor_GA;
-    static TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA tm_L8_RGB565_Opaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA] =
-        &tm_L8_RGB565_Opaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB565_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_L8_RGB565_Opaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_L8_RGB565_Opaque_NearestNeighbor_GA,
+               TextureMapper_L8_RGB565_Opaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperL8_RGB565_BilinearInterpolation()
 {
-    static TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA
-        tm_L8_RGB565_Opaque_BilinearInterpolation_GA;
-    static TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA
-        tm_L8_RGB565_Opaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB565_OPAQUE_BILINEAR_GA] =
-        &tm_L8_RGB565_Opaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB565_OPAQUE_BILINEAR_NOGA] =
-        &tm_L8_RGB565_Opaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_GA,
+               TextureMapper_L8_RGB565_Opaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_RGB565_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperL8_RGB888_NearestNeighbor()
 {
-    static TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA tm_L8_RGB888_Opaque_NearestNeighbor_GA;
-    static TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA tm_L8_RGB888_Opaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB888_OPAQUE_NEAREST_NEIGHBOR_GA] =
-        &tm_L8_RGB888_Opaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB888_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_L8_RGB888_Opaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_L8_RGB888_Opaque_NearestNeighbor_GA,
+               TextureMapper_L8_RGB888_Opaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_RGB888_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperL8_RGB888_BilinearInterpolation()
 {
-    static TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA
-        tm_L8_RGB888_Opaque_BilinearInterpolation_GA;
-    static TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA
-        tm_L8_RGB888_Opaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB888_OPAQUE_BILINEAR_GA] =
-        &tm_L8_RGB888_Opaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_L8_RGB888_OPAQUE_BILINEAR_NOGA] =
-        &tm_L8_RGB888_Opaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_GA,
+               TextureMapper_L8_RGB888_Opaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_RGB888_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperL8_ARGB8888_NearestNeighbor()
 {
-    static TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA tm_L8_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    static TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA
-        tm_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA] =
-        &tm_L8_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_GA,
+               TextureMapper_L8_ARGB8888_NonOpaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperL8_ARGB8888_BilinearInterpolation()
 {
-    static TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA
-        tm_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    static TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
-        tm_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_BILINEAR_GA] =
-        &tm_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_BILINEAR_NOGA] =
-        &tm_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_GA,
+               TextureMapper_L8_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_L8_ARGB8888_NON_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperRGB565_NonOpaque_NearestNeighbor()
 {
-    static TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA tm_RGB565_NonOpaque_NearestNeighbor_GA;
-    static TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA tm_RGB565_NonOpaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_RGB565_NON_OPAQUE_NEAREST_NEIGHBOR_GA] =
-        &tm_RGB565_NonOpaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_RGB565_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_RGB565_NonOpaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_RGB565_NonOpaque_NearestNeighbor_GA,
+               TextureMapper_RGB565_NonOpaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_RGB565_NON_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperRGB565_Opaque_NearestNeighbor()
 {
-    static TextureMapper_RGB565_Opaque_NearestNeighbor_GA tm_RGB565_Opaque_NearestNeighbor_GA;
-    static TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA tm_RGB565_Opaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA] = &tm_RGB565_Opaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_RGB565_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_RGB565_Opaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_RGB565_Opaque_NearestNeighbor_GA,
+               TextureMapper_RGB565_Opaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_RGB565_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperRGB565_NonOpaque_BilinearInterpolation()
 {
-    static TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA
-        tm_RGB565_NonOpaque_BilinearInterpolation_GA;
-    static TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA
-        tm_RGB565_NonOpaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_RGB565_NON_OPAQUE_BILINEAR_GA] =
-        &tm_RGB565_NonOpaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_RGB565_NON_OPAQUE_BILINEAR_NOGA] =
-        &tm_RGB565_NonOpaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_RGB565_NonOpaque_BilinearInterpolation_GA,
+               TextureMapper_RGB565_NonOpaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_RGB565_NON_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperRGB565_Opaque_BilinearInterpolation()
 {
-    static TextureMapper_RGB565_Opaque_BilinearInterpolation_GA tm_RGB565_Opaque_BilinearInterpolation_GA;
-    static TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA tm_RGB565_Opaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_RGB565_OPAQUE_BILINEAR_GA] = &tm_RGB565_Opaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_RGB565_OPAQUE_BILINEAR_NOGA] = &tm_RGB565_Opaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_RGB565_Opaque_BilinearInterpolation_GA,
+               TextureMapper_RGB565_Opaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_RGB565_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperARGB8888_NearestNeighbor()
 {
-    static TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA tm_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    static TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA tm_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA] =
-        &tm_ARGB8888_NonOpaque_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_NOGA] =
-        &tm_ARGB8888_NonOpaque_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_GA,
+               TextureMapper_ARGB8888_NonOpaque_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperARGB8888_BilinearInterpolation()
 {
-    static TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA
-        tm_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    static TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA
-        tm_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_BILINEAR_GA] =
-        &tm_ARGB8888_NonOpaque_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_BILINEAR_NOGA] =
-        &tm_ARGB8888_NonOpaque_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_GA,
+               TextureMapper_ARGB8888_NonOpaque_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_ARGB8888_NON_OPAQUE_BILINEAR_GA);
 }
 
 void LCD16bpp::enableTextureMapperA4_NearestNeighbor()
 {
-    static TextureMapper_A4_NearestNeighbor_GA tm_A4_NearestNeighbor_GA;
-    static TextureMapper_A4_NearestNeighbor_NoGA tm_A4_NearestNeighbor_NoGA;
-    textureMappers[TEXTURE_MAPPER_A4_NEAREST_NEIGHBOR_GA] = &tm_A4_NearestNeighbor_GA;
-    textureMappers[TEXTURE_MAPPER_A4_NEAREST_NEIGHBOR_NOGA] = &tm_A4_NearestNeighbor_NoGA;
+    enablePair<TextureMapper_A4_NearestNeighbor_GA, TextureMapper_A4_NearestNeighbor_NoGA>(
+        textureMappers, TEXTURE_MAPPER_A4_NEAREST_NEIGHBOR_GA);
 }
 
 void LCD16bpp::enableTextureMapperA4_BilinearInterpolation()
 {
-    static TextureMapper_A4_BilinearInterpolation_GA tm_A4_BilinearInterpolation_GA;
-    static TextureMapper_A4_BilinearInterpolation_NoGA tm_A4_BilinearInterpolation_NoGA;
-    textureMappers[TEXTURE_MAPPER_A4_BILINEAR_GA] = &tm_A4_BilinearInterpolation_GA;
-    textureMappers[TEXTURE_MAPPER_A4_BILINEAR_NOGA] = &tm_A4_BilinearInterpolation_NoGA;
+    enablePair<TextureMapper_A4_BilinearInterpolation_GA, TextureMapper_A4_BilinearInterpolation_NoGA>(
+        textureMappers, TEXTURE_MAPPER_A4_BILINEAR_GA);
 }
 
 // ---------------------------------------------------------------------------------------------
