@@ -256,7 +256,10 @@ public:
     {
         record("ARGB8888", data, part, a);
     }
-    virtual void draw(const uint8_t*, const uint8_t*, const Rect&, const Rect&, uint8_t) {}
+    virtual void decode(const uint8_t*, const uint8_t*, const streams::DecompressorArea&,
+                        streams::L8PixelWriter&)
+    {
+    }
 
     std::vector<std::string> calls;
 

@@ -5,6 +5,12 @@
 
 namespace hmi
 {
+namespace streams
+{
+struct DecompressorArea;
+class L8PixelWriter;
+} // namespace streams
+
 /// Draws L8 bitmaps whose index data is compressed, decoding on the fly. Each operation
 /// expects the palette format in its name and takes the rectangles of LCD's blitters; all three
 /// check the palette and hand over to the decoder's draw(), which serves every palette format.
@@ -31,9 +37,16 @@ public:
     static void blendPixelRGB888(uint16_t& destination, const uint8_t* bgr, uint8_t alpha);
 
 protected:
-    /// Decodes and draws the part of the bitmap; the palette format is in clutData[0].
-    virtual void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                      const Rect& blitRect, uint8_t alpha) = 0;
+    /// Decodes the part of area into writer, the frame buffer locked. Each compression
+    /// supplies this; the set-up and locking around it are draw()'s.
+    virtual void decode(const uint8_t* sourceData, const uint8_t* clutData,
+                        const streams::DecompressorArea& area, streams::L8PixelWriter& writer) = 0;
+
+private:
+    /// Sets up the blit (nothing at alpha 0, without data or with an empty part), locks the frame
+    /// buffer, decodes through a writer for the palette in clutData and unlocks.
+    void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source, const Rect& blitRect,
+              uint8_t alpha);
 };
 } // namespace hmi
 

@@ -11,8 +11,8 @@ namespace hmi
 class DecompressorL8_L4 : public DecompressorL8Base
 {
 protected:
-    virtual void draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                      const Rect& blitRect, uint8_t alpha);
+    virtual void decode(const uint8_t* sourceData, const uint8_t* clutData,
+                        const streams::DecompressorArea& area, streams::L8PixelWriter& writer);
 };
 } // namespace hmi
 

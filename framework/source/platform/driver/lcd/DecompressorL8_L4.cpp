@@ -10,16 +10,9 @@
 
 namespace hmi
 {
-void DecompressorL8_L4::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                             const Rect& blitRect, uint8_t alpha)
+void DecompressorL8_L4::decode(const uint8_t* sourceData, const uint8_t* /*clutData*/,
+                               const streams::DecompressorArea& area, streams::L8PixelWriter& writer)
 {
-    streams::DecompressorArea area;
-    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
-    {
-        return;
-    }
-    streams::lock(area, source);
-    streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t rowBytes = (area.width + 1) / 2;
     const uint32_t left = static_cast<uint32_t>(area.part.x);
     const uint32_t right = static_cast<uint32_t>(area.part.right());
@@ -45,11 +38,9 @@ void DecompressorL8_L4::draw(const uint8_t* sourceData, const uint8_t* clutData,
             const uint8_t index = (x & 1) ? (packed & 0x0F) : (packed >> 4);
             if (!writer.write(x, y, 1, index))
             {
-                streams::unlock();
                 return;
             }
         }
     }
-    streams::unlock();
 }
 } // namespace hmi

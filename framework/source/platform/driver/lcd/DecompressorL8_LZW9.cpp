@@ -11,16 +11,9 @@
 
 namespace hmi
 {
-void DecompressorL8_LZW9::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                               const Rect& blitRect, uint8_t alpha)
+void DecompressorL8_LZW9::decode(const uint8_t* sourceData, const uint8_t* clutData,
+                                 const streams::DecompressorArea& area, streams::L8PixelWriter& writer)
 {
-    streams::DecompressorArea area;
-    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
-    {
-        return;
-    }
-    streams::lock(area, source);
-    streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
     const uint32_t lines = streams::linesPerBlock(area.width);
     // Entry k: the literal limit in byte 0 and the block's start in bytes 1-3; one more
@@ -48,6 +41,5 @@ void DecompressorL8_LZW9::draw(const uint8_t* sourceData, const uint8_t* clutDat
             break;
         }
     }
-    streams::unlock();
 }
 } // namespace hmi

@@ -11,16 +11,9 @@
 
 namespace hmi
 {
-void DecompressorL8_RLE::draw(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
-                              const Rect& blitRect, uint8_t alpha)
+void DecompressorL8_RLE::decode(const uint8_t* sourceData, const uint8_t* clutData,
+                                const streams::DecompressorArea& area, streams::L8PixelWriter& writer)
 {
-    streams::DecompressorArea area;
-    if (alpha == 0 || !sourceData || !streams::setUpArea(source, blitRect, area))
-    {
-        return;
-    }
-    streams::lock(area, source);
-    streams::L8PixelWriter writer(area, clutData, alpha);
     const uint32_t blocks = streams::numberOfBlocks(area.width, area.height);
     const uint32_t lines = streams::linesPerBlock(area.width);
     const uint32_t block = static_cast<uint32_t>(area.part.y) / lines;
@@ -40,6 +33,5 @@ void DecompressorL8_RLE::draw(const uint8_t* sourceData, const uint8_t* clutData
         streams::PartPlacer<streams::L8PixelWriter> placer(writer, area.width, area.part, block * lines);
         streams::decodeRle(reader, (area.height - block * lines) * area.width, placer);
     }
-    streams::unlock();
 }
 } // namespace hmi
