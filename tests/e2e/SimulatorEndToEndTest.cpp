@@ -270,6 +270,55 @@ int stop(pid_t pid, int signal = SIGTERM)
     return -1;
 }
 
+/// Starts a virtual X server on a free display; returns the display name (":N"), or "" when
+/// it did not start.
+std::string startXvfb(pid_t& pid)
+{
+    // Xvfb picks a free display itself and writes its number to the descriptor we give.
+    int fds[2];
+    if (pipe(fds) != 0)
+    {
+        return "";
+    }
+    pid = spawn(
+        {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "",
+        "/dev/null", fds[1]);
+    close(fds[1]);
+    char number[32] = {0};
+    ssize_t n = 0;
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    waitFor(
+        [&]
+        {
+            const ssize_t r = read(fds[0], number + n, sizeof(number) - 1 - n);
+            if (r > 0)
+            {
+                n += r;
+            }
+            return strchr(number, '\n') != nullptr;
+        });
+    close(fds[0]);
+    if (!strchr(number, '\n'))
+    {
+        return "";
+    }
+    return std::string(":") + std::string(number, strchr(number, '\n'));
+}
+
+/// Waits up to timeoutMs for a child to end; its exit status, or -1 when it is still running
+/// or was ended by a signal.
+int waitForExit(pid_t pid, int timeoutMs)
+{
+    int status = 0;
+    pid_t done = 0;
+    waitFor([&] { return (done = waitpid(pid, &status, WNOHANG)) == pid; }, timeoutMs);
+    if (done != pid)
+    {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 class SimulatorEndToEndTest : public ::testing::Test
 {
 protected:
@@ -287,29 +336,8 @@ protected:
                 return;
             }
         }
-        // Xvfb picks a free display itself and writes its number to the descriptor we give.
-        int fds[2];
-        ASSERT_EQ(0, pipe(fds));
-        xvfb = spawn(
-            {"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
-            "", "/dev/null", fds[1]);
-        close(fds[1]);
-        char number[32] = {0};
-        ssize_t n = 0;
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        waitFor(
-            [&]
-            {
-                const ssize_t r = read(fds[0], number + n, sizeof(number) - 1 - n);
-                if (r > 0)
-                {
-                    n += r;
-                }
-                return strchr(number, '\n') != nullptr;
-            });
-        close(fds[0]);
-        ASSERT_NE(nullptr, strchr(number, '\n')) << "Xvfb did not start";
-        display = std::string(":") + std::string(number, strchr(number, '\n'));
+        display = startXvfb(xvfb);
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         SDL_Init(0);
@@ -716,8 +744,8 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     // A session of clicks, a drag and F5 in the window, ended after a fixed number of frames.
     stop(simulator);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    simulator = spawn({SIMULATOR, "--record", "session.txt", "--frames", "600", "--screenshot", "window.png"}, folder,
-                      folder + "/output.txt");
+    simulator = spawn({SIMULATOR, "--record", "session.txt", "--frames", "600", "--screenshot", "window.png"},
+                      folder, folder + "/output.txt");
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
     xdotool("windowfocus --sync " + window);
@@ -756,4 +784,119 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     // The restart moved the arc, so the match is not that of any run of 600 frames.
     ASSERT_EQ(0, system((replay + " --screenshot plain.png").c_str()));
     EXPECT_NE(readText(folder + "/plain.png"), readText(folder + "/replay.png"));
+}
+
+namespace
+{
+/// Starts the simulator in folder with the given environment changes (value null: unset).
+pid_t startSimulatorWith(const std::vector<std::pair<const char*, const char*>>& env,
+                         const std::string& folder)
+{
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const auto& e : env)
+    {
+        const char* old = getenv(e.first);
+        saved.push_back({e.first, old ? old : "\x01"});
+        if (e.second)
+        {
+            setenv(e.first, e.second, 1);
+        }
+        else
+        {
+            unsetenv(e.first);
+        }
+    }
+    const pid_t pid = spawn({SIMULATOR}, folder, folder + "/output.txt");
+    for (const auto& e : saved)
+    {
+        if (e.second == "\x01")
+        {
+            unsetenv(e.first.c_str());
+        }
+        else
+        {
+            setenv(e.first.c_str(), e.second.c_str(), 1);
+        }
+    }
+    return pid;
+}
+
+std::string freshFolder()
+{
+    const std::string folder = std::string(HMI_BINARY_DIR) + "/tests/e2e_" +
+                               ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str());
+    return folder;
+}
+
+} // namespace
+
+TEST(SimulatorDisplayLossTest, LostDisplayConnectionEndsTheSimulatorAtOnceWithOneLine)
+{
+    for (const char* tool : {"Xvfb", "xdotool"})
+    {
+        if (!onPath(tool))
+        {
+            GTEST_SKIP() << tool << " is not installed";
+        }
+    }
+    // The X server ends, or the window's client is killed: either way the connection is gone.
+    for (bool killServer : {true, false})
+    {
+        pid_t server = 0;
+        const std::string display = startXvfb(server);
+        ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        const std::string folder = freshFolder();
+        const pid_t simulator = startSimulatorWith(
+            {{"DISPLAY", display.c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", 0}}, folder);
+        const std::string search =
+            "DISPLAY=" + display +
+            " xdotool search --onlyvisible --name '^MyApplication' 2>/dev/null | tail -n 1";
+        // SDL may replace its first window once: the window counts when found twice in a row.
+        std::string window;
+        std::string last;
+        EXPECT_TRUE(waitFor(
+            [&]
+            {
+                window = capture(search);
+                const bool settled = !window.empty() && window == last;
+                last = window;
+                sleepMs(settled ? 0 : 100);
+                return settled;
+            }))
+            << "no simulator window";
+        if (killServer)
+        {
+            stop(server);
+        }
+        else
+        {
+            system(("DISPLAY=" + display + " xdotool windowkill " + window + " >/dev/null 2>&1").c_str());
+        }
+        const int status = waitForExit(simulator, 5000);
+        EXPECT_EQ(1, status) << (killServer ? "server ended" : "window killed");
+        const std::string output = readText(folder + "/output.txt");
+        EXPECT_NE(std::string::npos, output.find("The connection to the display was lost\n")) << output;
+        if (status < 0)
+        {
+            stop(simulator, SIGKILL);
+        }
+        stop(server);
+    }
+}
+
+TEST(SimulatorNoDisplayTest, WithoutAnyDisplayTheSimulatorSaysHowToRunHeadlessAndEnds)
+{
+    const std::string folder = freshFolder();
+    const pid_t simulator = startSimulatorWith(
+        {{"DISPLAY", 0}, {"WAYLAND_DISPLAY", 0}, {"SDL_VIDEODRIVER", 0}, {"XDG_RUNTIME_DIR", 0}}, folder);
+    const int status = waitForExit(simulator, 10000);
+    if (status < 0)
+    {
+        stop(simulator, SIGKILL);
+    }
+    EXPECT_EQ(1, status);
+    const std::string output = readText(folder + "/output.txt");
+    EXPECT_NE(std::string::npos, output.find("No usable video device")) << output;
+    EXPECT_NE(std::string::npos, output.find("--headless")) << output;
 }

@@ -621,6 +621,49 @@ TEST_F(HALSDL2SkinTest, MissingSkinIsReportedAndLeavesThePlainWindow)
     EXPECT_EQ(240, w);
 }
 
+TEST_F(HALSDL2SkinTest, SkinFromAnyPathIsCentredAroundTheDisplay)
+{
+    writeSkin(0);
+    showFrame(0xFFFF);
+    EXPECT_TRUE(hal.loadSkinFile(ORIENTATION_PORTRAIT, (folder + "/portrait.png").c_str()));
+    EXPECT_EQ(30, hal.getCurrentSkinX());
+    EXPECT_EQ(40, hal.getCurrentSkinY());
+    hal.redrawWholeDisplay();
+    EXPECT_EQ(0xFF0000u, windowPixel(29, 39));
+    EXPECT_EQ(0xFFFFFFu, windowPixel(30, 40));
+}
+
+TEST_F(HALSDL2SkinTest, UnusableSkinFilesAreRefusedWithAMessageNamingThem)
+{
+    const std::string skins = std::string(HMI_SOURCE_DIR) + "/tests/simulator/skins/";
+    const struct
+    {
+        const char* file;
+        std::string message; // after the path
+    } cases[] = {
+        // Decoded, this one would have made a window of 8000 x 8000 pixels.
+        {"too_large_8000x8000.png", " is 8000 x 8000 pixels, larger than 4096 x 4096\n"},
+        {"smaller_than_display_100x100.png", " is 100 x 100 pixels, smaller than the 240 x 320 display\n"},
+        {"corrupt_cut_short.png", ""},
+    };
+    for (const auto& c : cases)
+    {
+        writeSkin(0);
+        ASSERT_TRUE(hal.loadSkinFile(ORIENTATION_PORTRAIT, (folder + "/portrait.png").c_str()));
+        const std::string path = skins + c.file;
+        testing::internal::CaptureStdout();
+        EXPECT_FALSE(hal.loadSkinFile(ORIENTATION_PORTRAIT, path.c_str())) << c.file;
+        const std::string expected = c.message.empty() ? "Unable to load skin image from " + path + "\n"
+                                                       : "Skin image " + path + c.message;
+        EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
+        EXPECT_EQ(nullptr, hal.currentSkin) << c.file;
+        int w = 0;
+        int h = 0;
+        windowSize(w, h);
+        EXPECT_EQ(240, w) << c.file;
+    }
+}
+
 TEST(HALSDL2SkinDeathTest, LoadingASkinBeforeInitialisationIsAProgrammingError)
 {
     ::testing::FLAGS_gtest_death_test_style = "threadsafe";

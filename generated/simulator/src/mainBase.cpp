@@ -7,7 +7,7 @@
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
 
-#include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 namespace
 {
@@ -15,21 +15,16 @@ hmi::LCD16bpp lcd;
 SimulatorFlashDataReader flashReader;
 
 // A skin image next to the executable frames the display, which sits in the middle of the
-// image. A missing file is no error: the plain window is used, without a message.
-void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, const char* fileName,
-                       int displayWidth, int displayHeight)
+// image. A missing file is no error: the plain window is used, without a message; a file that
+// is there but cannot be used is reported.
+void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, const char* fileName)
 {
     char path[320];
     hal.localFileName(path, sizeof(path), fileName);
-    SDL_Surface* image = IMG_Load(path);
-    if (!image)
+    if (access(path, F_OK) == 0)
     {
-        return;
+        hal.loadSkinFile(orientation, path);
     }
-    const int x = image->w > displayWidth ? (image->w - displayWidth) / 2 : 0;
-    const int y = image->h > displayHeight ? (image->h - displayHeight) / 2 : 0;
-    SDL_FreeSurface(image);
-    hal.loadSkin(orientation, x, y);
 }
 } // namespace
 
@@ -63,11 +58,12 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     {
         return; // a skin only frames the window
     }
-    // The display is the narrow side up in portrait and the wide side up in landscape.
-    const int shortSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_WIDTH
-                                                                             : hmi::HAL::DISPLAY_HEIGHT;
-    const int longSide = hmi::HAL::DISPLAY_WIDTH < hmi::HAL::DISPLAY_HEIGHT ? hmi::HAL::DISPLAY_HEIGHT
-                                                                            : hmi::HAL::DISPLAY_WIDTH;
-    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png", shortSide, longSide);
-    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png", longSide, shortSide);
+    if (!options.skinFile.empty())
+    {
+        // A skin named on the command line frames the display in its current orientation.
+        simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
+        return;
+    }
+    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png");
+    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png");
 }

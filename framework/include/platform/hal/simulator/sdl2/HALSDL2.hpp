@@ -105,6 +105,14 @@ public:
     /** Loads portrait.png or landscape.png from the executable's folder; (x, y) is the display's place in it.
      */
     void loadSkin(DisplayOrientation orientation, int x, int y);
+    /**
+     * Loads the skin of an orientation from any image file, with the display in its middle.
+     * An image that cannot be read, is larger than MAX_SKIN_SIZE along a side or smaller than
+     * the display is refused with a message naming the file; that orientation then has no skin.
+     */
+    bool loadSkinFile(DisplayOrientation orientation, const char* path);
+    /// Longest side a skin image may have.
+    static const int MAX_SKIN_SIZE = 4096;
 
     static void setSingleStepping(bool enabled);
     static bool isSingleStepping();
@@ -219,6 +227,15 @@ protected:
     void refreshTitle();
     /** Tells the input where the display lies in the window. */
     void placeInput();
+    /**
+     * Reads a skin image for a display of displayWidth x displayHeight, refusing (with a
+     * message naming path) one that cannot be read or has the wrong size; null when refused.
+     */
+    SDL_Surface* readSkinImage(const char* path, int displayWidth, int displayHeight);
+    /** Makes surface (or none, when null) the skin of an orientation, the display at (x, y) in it. */
+    void setSkin(DisplayOrientation orientation, SDL_Surface* surface, int x, int y);
+    /** The display's size with the given orientation. */
+    void displaySizeIn(DisplayOrientation orientation, int& width, int& height) const;
     /** Releases the window, the buffers and the transfer thread; SDL's subsystems are handed back. */
     void shutdown();
     /** At process exit: shuts the active simulator down and SDL with it. */

@@ -35,6 +35,7 @@
 #include <platform/hal/simulator/sdl2/SimulatorClock.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 
+#include "platform/DisplayConnection.hpp"
 #include "platform/TerminalConsole.hpp"
 
 namespace hmi
@@ -45,6 +46,56 @@ namespace
 {
 /// Longest wait of a paused loop for the event that lets it go on.
 const uint32 PAUSED_WAIT_MS = 250;
+
+/// Printed when there is no display to open the window on.
+const char* const NO_DISPLAY_MESSAGE =
+    "No usable video device (no X11 or Wayland display): run with --headless to run without a window\n";
+
+/**
+ * SDL falls back to drivers that show nothing (offscreen, dummy) when no window system is
+ * reachable; those count only when asked for by name in SDL_VIDEODRIVER.
+ */
+bool hasUsableVideoDevice()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver)
+    {
+        return false;
+    }
+    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)
+    {
+        return true;
+    }
+    const char* requested = getenv("SDL_VIDEODRIVER");
+    return requested && strstr(requested, driver) != 0;
+}
+
+/// Width and height from the header of a PNG file; false when the file is no PNG.
+bool readPngSize(const char* path, int& width, int& height)
+{
+    FILE* file = fopen(path, "rb");
+    if (!file)
+    {
+        return false;
+    }
+    // Signature (8 bytes), then the IHDR chunk: length, type, width and height big-endian.
+    uint8 header[24];
+    const bool complete = fread(header, 1, sizeof(header), file) == sizeof(header);
+    fclose(file);
+    static const uint8 signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!complete || memcmp(header, signature, 8) != 0 || memcmp(header + 12, "IHDR", 4) != 0)
+    {
+        return false;
+    }
+    const uint32 w =
+        (uint32(header[16]) << 24) | (uint32(header[17]) << 16) | (uint32(header[18]) << 8) | header[19];
+    const uint32 h =
+        (uint32(header[20]) << 24) | (uint32(header[21]) << 16) | (uint32(header[22]) << 8) | header[23];
+    // Sizes beyond int are simply very large.
+    width = w > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(w);
+    height = h > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(h);
+    return true;
+}
 
 /// Appends printf-style text to a fixed buffer as far as it has room; never overflows.
 void appendText(char* buffer, size_t size, const char* format, ...)
@@ -209,6 +260,13 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         hmi_printf("Unable to init SDL: %s\n", SDL_GetError());
         return false;
     }
+    if (!headless && !hasUsableVideoDevice())
+    {
+        // A window nobody can see would run for ever: say so and how to run without one.
+        hmi_printf("%s", NO_DISPLAY_MESSAGE);
+        SDL_QuitSubSystem(subsystems);
+        exit(1);
+    }
 
     USE_ANIMATION_STORAGE = true;
     USE_DOUBLE_BUFFERING = true;
@@ -225,6 +283,7 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         }
     }
 
+    DisplayConnection::watch();
     sdl_initialized = true;
     hmi::sdl_initialized = true;
     static bool cleanupRegistered = false;
@@ -331,24 +390,79 @@ void HALSDL2::loadSkin(DisplayOrientation orientation, int x, int y)
 {
     HMI_ASSERT(sdl_initialized && "Please call sdl_init() before loading a skin");
     const bool portrait = orientation == ORIENTATION_PORTRAIT;
-    SkinInfo& skin = portrait ? portraitSkin : landscapeSkin;
-    skin.offsetX = 0;
-    skin.offsetY = 0;
-
     char path[320];
     localFileName(path, sizeof(path), portrait ? "portrait.png" : "landscape.png");
+    int displayWidth = 0;
+    int displayHeight = 0;
+    displaySizeIn(orientation, displayWidth, displayHeight);
     // A path cut short by the buffer would name some other file; treat it as missing.
-    SDL_Surface* surface = strlen(programPath) + strlen("landscape.png") < sizeof(path) ? IMG_Load(path) : 0;
-    if (!surface)
+    SDL_Surface* surface = 0;
+    if (strlen(programPath) + strlen("landscape.png") < sizeof(path))
     {
-        hmi_printf("Unable to load skin image from %s\n", path);
-        skin.surface = 0;
+        surface = readSkinImage(path, displayWidth, displayHeight);
     }
     else
     {
-        skin.surface = surface;
-        skin.offsetX = x;
-        skin.offsetY = y;
+        hmi_printf("Unable to load skin image from %s\n", path);
+    }
+    setSkin(orientation, surface, x, y);
+}
+
+bool HALSDL2::loadSkinFile(DisplayOrientation orientation, const char* path)
+{
+    HMI_ASSERT(sdl_initialized && "Please call sdl_init() before loading a skin");
+    int displayWidth = 0;
+    int displayHeight = 0;
+    displaySizeIn(orientation, displayWidth, displayHeight);
+    SDL_Surface* surface = readSkinImage(path, displayWidth, displayHeight);
+    const int x = surface ? (surface->w - displayWidth) / 2 : 0;
+    const int y = surface ? (surface->h - displayHeight) / 2 : 0;
+    setSkin(orientation, surface, x, y);
+    return surface != 0;
+}
+
+SDL_Surface* HALSDL2::readSkinImage(const char* path, int displayWidth, int displayHeight)
+{
+    // A PNG tells its size in its header: a huge one is refused before it is decoded.
+    int width = 0;
+    int height = 0;
+    if (readPngSize(path, width, height) && (width > MAX_SKIN_SIZE || height > MAX_SKIN_SIZE))
+    {
+        hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, width, height,
+                   MAX_SKIN_SIZE, MAX_SKIN_SIZE);
+        return 0;
+    }
+    SDL_Surface* surface = IMG_Load(path);
+    if (!surface)
+    {
+        hmi_printf("Unable to load skin image from %s\n", path);
+        return 0;
+    }
+    if (surface->w > MAX_SKIN_SIZE || surface->h > MAX_SKIN_SIZE)
+    {
+        hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, surface->w, surface->h,
+                   MAX_SKIN_SIZE, MAX_SKIN_SIZE);
+        SDL_FreeSurface(surface);
+        return 0;
+    }
+    if (surface->w < displayWidth || surface->h < displayHeight)
+    {
+        hmi_printf("Skin image %s is %d x %d pixels, smaller than the %d x %d display\n", path, surface->w,
+                   surface->h, displayWidth, displayHeight);
+        SDL_FreeSurface(surface);
+        return 0;
+    }
+    return surface;
+}
+
+void HALSDL2::setSkin(DisplayOrientation orientation, SDL_Surface* surface, int x, int y)
+{
+    SkinInfo& skin = orientation == ORIENTATION_PORTRAIT ? portraitSkin : landscapeSkin;
+    skin.surface = surface;
+    skin.offsetX = surface ? x : 0;
+    skin.offsetY = surface ? y : 0;
+    if (surface)
+    {
         alphaChannelCheck(surface, skin.isOpaque, skin.hasSemiTransparency);
     }
     if (orientation == getDisplayOrientation())
@@ -356,6 +470,15 @@ void HALSDL2::loadSkin(DisplayOrientation orientation, int x, int y)
         updateCurrentSkin();
         recreateWindow(false);
     }
+}
+
+void HALSDL2::displaySizeIn(DisplayOrientation orientation, int& width, int& height) const
+{
+    // The display is the narrow side up in portrait and the wide side up in landscape.
+    const int shortSide = DISPLAY_WIDTH < DISPLAY_HEIGHT ? DISPLAY_WIDTH : DISPLAY_HEIGHT;
+    const int longSide = DISPLAY_WIDTH < DISPLAY_HEIGHT ? DISPLAY_HEIGHT : DISPLAY_WIDTH;
+    width = orientation == ORIENTATION_PORTRAIT ? shortSide : longSide;
+    height = orientation == ORIENTATION_PORTRAIT ? longSide : shortSide;
 }
 
 void HALSDL2::updateCurrentSkin()

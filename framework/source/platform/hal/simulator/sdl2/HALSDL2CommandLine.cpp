@@ -55,9 +55,40 @@ char* copyArgument(const char* arg)
 }
 } // namespace
 
+namespace
+{
+/// Every argument vector handed out; they live for the whole run and are freed at its end.
+class ArgumentVectors
+{
+public:
+    ~ArgumentVectors()
+    {
+        for (char** argv : vectors)
+        {
+            for (char** arg = argv; *arg; arg++)
+            {
+                std::free(*arg);
+            }
+            std::free(argv);
+        }
+    }
+    void keep(char** argv) { vectors.push_back(argv); }
+
+private:
+    std::vector<char**> vectors;
+};
+
+ArgumentVectors& argumentVectors()
+{
+    // Built on first use, so it is destroyed after everything that was built before the
+    // arguments were read, and still exists for as long as main runs.
+    static ArgumentVectors vectors;
+    return vectors;
+}
+} // namespace
+
 char** HALSDL2::getArgv(int* argc)
 {
-    // The array and its strings live for the whole run and are never freed.
     std::vector<char> bytes;
     std::vector<const char*> args;
     if (readOwnCommandLine(bytes))
@@ -84,6 +115,7 @@ char** HALSDL2::getArgv(int* argc)
     }
     argv[count] = nullptr;
     *argc = count;
+    argumentVectors().keep(argv);
     return argv;
 }
 } // namespace hmi

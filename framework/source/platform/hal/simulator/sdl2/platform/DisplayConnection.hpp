@@ -1,0 +1,24 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_PLATFORM_DISPLAYCONNECTION_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_PLATFORM_DISPLAYCONNECTION_HPP
+
+namespace hmi
+{
+/**
+ * What happens when the window system goes away under the simulator (the X server ends, the
+ * window's client is killed). Xlib then calls its fatal-I/O handler, whose default exits
+ * through the process's exit handlers; those would destroy the window over the dead
+ * connection and wait for an answer for ever. Ours prints one line and ends the process at
+ * once with status 1, touching nothing of the connection.
+ */
+class DisplayConnection
+{
+public:
+    /// The line printed when the connection is lost.
+    static const char* const LOST_MESSAGE;
+
+    /** Installs the handler when the video driver is X11; does nothing elsewhere. */
+    static void watch();
+};
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_PLATFORM_DISPLAYCONNECTION_HPP
