@@ -79,6 +79,8 @@ public:
     void resizeHeightToCurrentText();
 
 protected:
+    /// A valid typed text with a font and a text in the current language.
+    bool hasText() const;
     /// The widget's size along and across the lines.
     int16_t lineLength() const;
     int16_t textExtent() const;

@@ -47,6 +47,11 @@ void initializeProvider(TextProvider& provider, const Font& font, const UnicodeC
 }
 } // namespace
 
+bool TextArea::hasText() const
+{
+    return typedText.hasValidId() && typedText.getFont() != 0 && typedText.getText() != 0;
+}
+
 TextArea::TextArea()
     : Widget(), typedText(TYPED_TEXT_INVALID), wildcard1(0), wildcard2(0), color(0), linespace(0), alpha(255),
       indentation(0), rotation(TEXT_ROTATE_0), wideTextAction(WIDE_TEXT_NONE)
@@ -55,7 +60,7 @@ TextArea::TextArea()
 
 void TextArea::draw(const Rect& invalidatedArea) const
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return;
     }
@@ -117,7 +122,7 @@ uint16_t TextArea::heightOfLines(uint16_t lines) const
 
 uint16_t TextArea::getTextWidth() const
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return 0;
     }
@@ -127,7 +132,7 @@ uint16_t TextArea::getTextWidth() const
 
 uint16_t TextArea::getTextHeight() const
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return 0;
     }
@@ -145,7 +150,7 @@ uint16_t TextArea::getTextHeight() const
 
 Rect TextArea::getTextRect() const
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return Rect();
     }
@@ -223,7 +228,7 @@ Rect TextArea::getTextRect() const
 
 void TextArea::resizeToCurrentText()
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return;
     }
@@ -235,7 +240,7 @@ void TextArea::resizeToCurrentText()
 
 void TextArea::resizeToCurrentTextWithAlignment()
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return;
     }
@@ -271,7 +276,7 @@ void TextArea::resizeToCurrentTextWithAlignment()
 
 void TextArea::resizeHeightToCurrentText()
 {
-    if (!typedText.hasValidId())
+    if (!hasText())
     {
         return;
     }
