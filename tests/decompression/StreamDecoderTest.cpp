@@ -5,7 +5,7 @@
 
 #include <bitmap/BitmapTestAccess.hpp>
 #include <decompression/CompressedBitmaps.hpp>
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 
 namespace hmi
 {

@@ -1,8 +1,8 @@
-#include <platform/driver/lcd/BlockDataReader.hpp>
+#include <hmi/BlockDataReader.hpp>
 
 #include <cstring>
 #include <hmi/hal/HAL.hpp>
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 
 namespace hmi
 {

@@ -4,7 +4,7 @@
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/lcd/LCD.hpp>
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_DRIVER_LCD_DECOMPRESSORL8_L4_HPP
 #define PLATFORM_DRIVER_LCD_DECOMPRESSORL8_L4_HPP
 
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 #include <platform/driver/lcd/DecompressorL8Base.hpp>
 
 namespace hmi

@@ -1,7 +1,7 @@
 #ifndef PLATFORM_DRIVER_LCD_DECOMPRESSORRGB_QOI_HPP
 #define PLATFORM_DRIVER_LCD_DECOMPRESSORRGB_QOI_HPP
 
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 #include <platform/driver/lcd/DecompressorRGBBase.hpp>
 
 namespace hmi

@@ -4,7 +4,7 @@
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
-#include <platform/driver/lcd/BitmapStreams.hpp>
+#include <hmi/BitmapStreams.hpp>
 #include <platform/driver/lcd/DecompressorL8Base.hpp>
 
 namespace hmi

@@ -1,5 +1,5 @@
-#ifndef PLATFORM_DRIVER_LCD_BITMAPSTREAMS_HPP
-#define PLATFORM_DRIVER_LCD_BITMAPSTREAMS_HPP
+#ifndef HMI_BITMAPSTREAMS_HPP
+#define HMI_BITMAPSTREAMS_HPP
 
 // Decoders of the compressed bitmap streams, shared by the bitmap cache (which decodes a
 // whole bitmap once) and the display driver's decompressors (which decode from the block
@@ -24,7 +24,7 @@
 // once it needs no more pixels, which ends decoding with DECODE_STOPPED.
 
 #include <hmi/hal/Types.hpp>
-#include <platform/driver/lcd/BlockDataReader.hpp>
+#include <hmi/BlockDataReader.hpp>
 
 namespace hmi
 {
