@@ -1,0 +1,185 @@
+// The 16-bit driver's glyph drawing and the glyph-stepping offsets of each text rotation.
+
+#include <platform/driver/lcd/LCD16bpp.hpp>
+
+#include <hmi/hal/Assert.hpp>
+#include <hmi/lcd/Pixel.hpp>
+#include <hmi/transforms/DisplayTransformation.hpp>
+
+namespace hmi
+{
+using pixel::blendOntoReplicated;
+
+int LCD16bpp::nextPixel(bool rotatedDisplay, TextRotation textRotation)
+{
+    const int w = getFramebufferStride() / 2;
+    switch (textRotation)
+    {
+    case TEXT_ROTATE_0:
+        return rotatedDisplay ? -w : 1;
+    case TEXT_ROTATE_90:
+        return rotatedDisplay ? 1 : w;
+    case TEXT_ROTATE_180:
+        return rotatedDisplay ? w : -1;
+    case TEXT_ROTATE_270:
+        return rotatedDisplay ? -1 : -w;
+    }
+    HMI_ASSERT(false && "Unexpected text rotation");
+    return 0;
+}
+
+int LCD16bpp::nextLine(bool rotatedDisplay, TextRotation textRotation)
+{
+    const int w = getFramebufferStride() / 2;
+    switch (textRotation)
+    {
+    case TEXT_ROTATE_0:
+        return rotatedDisplay ? 1 : w;
+    case TEXT_ROTATE_90:
+        return rotatedDisplay ? w : -1;
+    case TEXT_ROTATE_180:
+        return rotatedDisplay ? -1 : -w;
+    case TEXT_ROTATE_270:
+        return rotatedDisplay ? -w : 1;
+    }
+    HMI_ASSERT(false && "Unexpected text rotation");
+    return 0;
+}
+
+// Glyph blending. The glyph image is height() rows of width() alpha values of bitsPerPixel
+// bits, the leftmost pixel of a byte in its least significant bits; with byteAlignRow every row
+// starts on a new byte. (x, y) is the pen position and the glyph's top row in the text
+// coordinates of widgetArea; image column c lies at x + left + c. offsetX and offsetY are the
+// image columns and rows before the invalidated area. Whatever lies outside the invalidated
+// area or the display is cut here as well, so no pixel outside them is ever written.
+//
+// A pixel value v of n bits is coverage v * (255 / (2^n - 1)), exact for every n used. Full
+// coverage at alpha 255 stores the colour; otherwise a = div255(alpha * coverage) blends the
+// colour onto the pixel, widened by replication like every colour fill.
+void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y, uint16_t offsetX,
+                         uint16_t offsetY, const Rect& invalidatedArea, const GlyphNode* glyph,
+                         const uint8_t* glyphData, uint8_t byteAlignRow, colortype color,
+                         uint8_t bitsPerPixel, uint8_t alpha, TextRotation rotation)
+{
+    if (glyph == 0 || glyphData == 0 || alpha == 0)
+    {
+        return;
+    }
+    const int width = glyph->width();
+    const int height = glyph->height();
+    if (width == 0 || height == 0 ||
+        !(bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8))
+    {
+        return;
+    }
+
+    // The part of the widget on the display, in text coordinates, within the invalidated area.
+    Rect onDisplay(0, 0, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT));
+    onDisplay = Rect(static_cast<int16>(onDisplay.x - widgetArea.x),
+                     static_cast<int16>(onDisplay.y - widgetArea.y), onDisplay.width, onDisplay.height);
+    Rect visible(0, 0, widgetArea.width, widgetArea.height);
+    const Rect own = visible;
+    const int vx0 = visible.x > onDisplay.x ? visible.x : onDisplay.x;
+    const int vy0 = visible.y > onDisplay.y ? visible.y : onDisplay.y;
+    const int vx1 = visible.right() < onDisplay.right() ? visible.right() : onDisplay.right();
+    const int vy1 = visible.bottom() < onDisplay.bottom() ? visible.bottom() : onDisplay.bottom();
+    if (vx1 <= vx0 || vy1 <= vy0)
+    {
+        return;
+    }
+    visible = Rect(static_cast<int16>(vx0), static_cast<int16>(vy0), static_cast<int16>(vx1 - vx0),
+                   static_cast<int16>(vy1 - vy0));
+    rotateRect(visible, own, rotation);
+    const int clipX0 = visible.x > invalidatedArea.x ? visible.x : invalidatedArea.x;
+    const int clipY0 = visible.y > invalidatedArea.y ? visible.y : invalidatedArea.y;
+    const int clipX1 = visible.right() < invalidatedArea.right() ? visible.right() : invalidatedArea.right();
+    const int clipY1 =
+        visible.bottom() < invalidatedArea.bottom() ? visible.bottom() : invalidatedArea.bottom();
+
+    // Visible image columns [c0, c1) and rows [r0, r1).
+    const int imageX = x + glyph->left;
+    int c0 = offsetX;
+    if (clipX0 - imageX > c0)
+    {
+        c0 = clipX0 - imageX;
+    }
+    int c1 = width < clipX1 - imageX ? width : clipX1 - imageX;
+    int r0 = offsetY;
+    if (clipY0 - y > r0)
+    {
+        r0 = clipY0 - y;
+    }
+    const int r1 = height < clipY1 - y ? height : clipY1 - y;
+    if (c0 >= c1 || r0 >= r1)
+    {
+        return;
+    }
+
+    int16 fx = static_cast<int16>(
+        realX(widgetArea, static_cast<int16>(imageX + c0), static_cast<int16>(y + r0), rotation));
+    int16 fy = static_cast<int16>(
+        realY(widgetArea, static_cast<int16>(imageX + c0), static_cast<int16>(y + r0), rotation));
+    DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
+    const bool rotatedDisplay = HAL::DISPLAY_ROTATION == rotate90;
+    const int rowBits = byteAlignRow ? ((width * bitsPerPixel + 7) & ~7) : width * bitsPerPixel;
+
+    // Glyph rows run along frame-buffer lines when the text turns with the display; then the
+    // DMA engine can take A4 and A8 masks whose visible part starts and ends on whole bytes.
+    if (wbuf16 == 0 &&
+        ((rotation == TEXT_ROTATE_0 && !rotatedDisplay) || (rotation == TEXT_ROTATE_90 && rotatedDisplay)))
+    {
+        const uint32_t caps = HAL::getInstance()->getBlitCaps();
+        const bool a4 = bitsPerPixel == 4 && byteAlignRow && (caps & BLIT_OP_COPY_A4);
+        const bool a8 = bitsPerPixel == 8 && (caps & BLIT_OP_COPY_A8);
+        if ((a4 && c0 % 2 == 0 && (c1 % 2 == 0 || c1 == width)) || a8)
+        {
+            const uint8_t* src = glyphData + r0 * (rowBits / 8) + c0 * bitsPerPixel / 8;
+            HAL::getInstance()->blitCopyGlyph(src, static_cast<uint16_t>(fx), static_cast<uint16_t>(fy),
+                                              static_cast<uint16_t>(c1 - c0), static_cast<uint16_t>(r1 - r0),
+                                              static_cast<uint16_t>(rowBits / bitsPerPixel), color, alpha,
+                                              a4 ? BLIT_OP_COPY_A4 : BLIT_OP_COPY_A8, false);
+            return;
+        }
+    }
+
+    uint16_t* const frameBuffer = wbuf16 ? wbuf16 : HAL::getInstance()->lockFrameBuffer();
+    const int pixelStep = nextPixel(rotatedDisplay, rotation);
+    const int lineStep = nextLine(rotatedDisplay, rotation);
+    const uint16_t native = getNativeColor(color);
+    const uint8_t red = static_cast<uint8_t>(color.color >> 16);
+    const uint8_t green = static_cast<uint8_t>(color.color >> 8);
+    const uint8_t blue = static_cast<uint8_t>(color.color);
+    const int valueMask = (1 << bitsPerPixel) - 1;
+    const int coverageScale = 255 / valueMask;
+
+    // Pixel offsets into the frame buffer: they step by whole lines or pixels in any direction.
+    int32 rowOffset = fx + static_cast<int32>(fy) * (getFramebufferStride() / 2);
+    for (int r = r0; r < r1; r++, rowOffset += lineStep)
+    {
+        uint32_t bit = static_cast<uint32_t>(r * rowBits + c0 * bitsPerPixel);
+        int32 offset = rowOffset;
+        for (int c = c0; c < c1; c++, bit += bitsPerPixel, offset += pixelStep)
+        {
+            uint16_t* const p = frameBuffer + offset;
+            const int value = (glyphData[bit >> 3] >> (bit & 7)) & valueMask;
+            if (value == 0)
+            {
+                continue;
+            }
+            const int coverage = value * coverageScale;
+            if (coverage == 255 && alpha == 255)
+            {
+                *p = native;
+                continue;
+            }
+            const uint8_t a = div255(static_cast<uint16_t>(alpha * coverage));
+            *p = blendOntoReplicated(red, green, blue, *p, a);
+        }
+    }
+    if (wbuf16 == 0)
+    {
+        HAL::getInstance()->unlockFrameBuffer();
+    }
+}
+
+} // namespace hmi
