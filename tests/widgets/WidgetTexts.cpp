@@ -11,13 +11,13 @@ namespace test
 {
 namespace
 {
-struct TextSpec
+struct TextEntry
 {
     const char* text; // '|' stands for the wildcard marker
     Alignment alignment;
 };
 
-const TextSpec specs[NUMBER_OF_WIDGET_TEXTS] = {
+const TextEntry entries[NUMBER_OF_WIDGET_TEXTS] = {
     {"|", LEFT},
     {"|", CENTER},
     {"|", RIGHT},
@@ -45,7 +45,7 @@ WidgetTexts::WidgetTexts()
     std::vector<UnicodeChar> chars;
     std::vector<uint32_t> indices;
     std::vector<TypedText::TypedTextData> records;
-    for (const TextSpec& s : specs)
+    for (const TextEntry& s : entries)
     {
         indices.push_back(static_cast<uint32_t>(chars.size()));
         for (const char* p = s.text; *p; p++)
