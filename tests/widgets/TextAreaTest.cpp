@@ -2,10 +2,11 @@
 // rotation; the rectangle a text change invalidates against the pixels the text really
 // draws; and resizing that keeps the drawn text where it was.
 
-#include "WidgetTexts.hpp"
 #include "WidgetScene.hpp"
+#include "WidgetTexts.hpp"
 
 #include <hmi/widgets/TextArea.hpp>
+#include <text/TextFixture.hpp>
 
 #include <string>
 #include <vector>
@@ -20,24 +21,6 @@ class TextAreaTest : public ::testing::Test
 {
 protected:
     WidgetTexts texts;
-};
-
-/// UTF-16 copy of an 8-bit text, living as long as the object.
-class U16
-{
-public:
-    U16(const char* s)
-    {
-        for (; *s; s++)
-        {
-            chars.push_back(static_cast<unsigned char>(*s));
-        }
-        chars.push_back(0);
-    }
-    operator const UnicodeChar*() const { return chars.data(); }
-
-private:
-    std::vector<UnicodeChar> chars;
 };
 
 TEST_F(TextAreaTest, WrappedAlignedSpacedRotatedAndWithWildcards)
