@@ -142,14 +142,39 @@ TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
     EXPECT_FALSE(image.load("no/such/golden.png", error));
     EXPECT_EQ("no/such/golden.png: cannot read the image: No such file or directory", error);
 
-    const std::string garbage = testing::TempDir() + "garbage.png";
+    // Headers are checked before decoding: a file that claims a huge image is never allocated.
+    const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    const std::string bmpInfo = std::string("BM\0\0\0\0\0\0\0\0\0\0\0\0\x28\0\0\0", 18);
+    struct Case
     {
-        std::ofstream out(garbage, std::ios::binary);
-        out << "not an image at all";
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "not a PNG or BMP file"},
+        {"not an image at all, but long enough", "not a PNG or BMP file"},
+        {png + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8), "100000 x 100000 pixels is not a display's size"},
+        {png + std::string("\xff\xff\xff\xff\0\0\0\x01", 8), "-1 x 1 pixels is not a display's size"},
+        {bmpInfo + std::string("\0\x20\0\0\0\0\0\x80", 8), "8192 x -1 pixels is not a display's size"},
+        {bmpInfo + std::string("\x10\0\0\0\xf0\xff\xff\xff", 8) + "truncated", ""},
+        {png + std::string("\0\0\0\x02\0\0\0\x02", 8) + "truncated", ""},
+    };
+    const std::string bad = testing::TempDir() + "bad_image.png";
+    for (const Case& c : cases)
+    {
+        {
+            std::ofstream out(bad, std::ios::binary);
+            out << c.bytes;
+        }
+        EXPECT_FALSE(image.load(bad, error)) << c.reason;
+        const std::string start = bad + ": cannot read the image: ";
+        EXPECT_EQ(0u, error.find(start)) << error;
+        if (*c.reason)
+        {
+            EXPECT_EQ(start + c.reason, error);
+        }
     }
-    EXPECT_FALSE(image.load(garbage, error));
-    EXPECT_EQ(0u, error.find(garbage + ": cannot read the image: ")) << error;
-    remove(garbage.c_str());
+    remove(bad.c_str());
 
     EXPECT_FALSE(pattern(2, 2).save("no/such/out.png", error));
     EXPECT_EQ("no/such/out.png: cannot write the image: No such file or directory", error);

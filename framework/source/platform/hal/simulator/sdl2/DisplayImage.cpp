@@ -5,6 +5,7 @@
 #include <platform/hal/simulator/sdl2/DisplayImage.hpp>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <strings.h>
@@ -24,6 +25,51 @@ namespace
 bool endsWithBMP(const std::string& path)
 {
     return path.size() >= 4 && strcasecmp(path.c_str() + path.size() - 4, ".bmp") == 0;
+}
+
+/// Largest width or height of an image read back; displays are far smaller.
+const int32 MAX_IMAGE_SIDE = 8192;
+
+uint32 bigEndian32(const uint8* p)
+{
+    return (static_cast<uint32>(p[0]) << 24) | (static_cast<uint32>(p[1]) << 16) | (static_cast<uint32>(p[2]) << 8) |
+           p[3];
+}
+
+uint32 littleEndian32(const uint8* p)
+{
+    return (static_cast<uint32>(p[3]) << 24) | (static_cast<uint32>(p[2]) << 16) | (static_cast<uint32>(p[1]) << 8) |
+           p[0];
+}
+
+/// The size a PNG or BMP file's header gives; false for any other file. A BMP stored top
+/// row first has a negative height.
+bool imageSize(const uint8* header, size_t size, int32& w, int32& h)
+{
+    static const uint8 PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (size >= 24 && memcmp(header, PNG_SIGNATURE, 8) == 0 && memcmp(header + 12, "IHDR", 4) == 0)
+    {
+        const uint32 pw = bigEndian32(header + 16);
+        const uint32 ph = bigEndian32(header + 20);
+        w = pw > 0x7FFFFFFFu ? -1 : static_cast<int32>(pw);
+        h = ph > 0x7FFFFFFFu ? -1 : static_cast<int32>(ph);
+        return true;
+    }
+    if (size >= 26 && header[0] == 'B' && header[1] == 'M')
+    {
+        if (littleEndian32(header + 14) == 12)
+        {
+            // The oldest header has 16-bit sizes.
+            w = header[18] | (header[19] << 8);
+            h = header[20] | (header[21] << 8);
+            return true;
+        }
+        w = static_cast<int32>(littleEndian32(header + 18));
+        const int32 bh = static_cast<int32>(littleEndian32(header + 22));
+        h = bh == INT32_MIN ? -1 : (bh < 0 ? -bh : bh);
+        return true;
+    }
+    return false;
 }
 
 /// 0xRRGGBB of frame-buffer pixel (x, y) in the given format.
@@ -120,7 +166,24 @@ bool DisplayImage::load(const std::string& path, std::string& error)
         error = path + ": cannot read the image: " + strerror(errno);
         return false;
     }
+    uint8 header[26] = {0};
+    const size_t headerSize = fread(header, 1, sizeof(header), probe);
     fclose(probe);
+    // The size is checked before anything is decoded, so a file that claims a huge image
+    // is refused instead of being allocated.
+    int32 w = 0;
+    int32 h = 0;
+    if (!imageSize(header, headerSize, w, h))
+    {
+        error = path + ": cannot read the image: not a PNG or BMP file";
+        return false;
+    }
+    if (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE)
+    {
+        error = path + ": cannot read the image: " + std::to_string(w) + " x " + std::to_string(h) +
+                " pixels is not a display's size";
+        return false;
+    }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
     {
