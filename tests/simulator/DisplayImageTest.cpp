@@ -30,7 +30,8 @@ DisplayImage pattern(int w, int h)
     {
         for (int x = 0; x < w; x++)
         {
-            image.setPixel(x, y, static_cast<hmi::uint32>(x * 40) << 16 | static_cast<hmi::uint32>(y * 30) << 8 | 0x5A);
+            image.setPixel(
+                x, y, static_cast<hmi::uint32>(x * 40) << 16 | static_cast<hmi::uint32>(y * 30) << 8 | 0x5A);
         }
     }
     return image;

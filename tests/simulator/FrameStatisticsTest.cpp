@@ -30,7 +30,8 @@ TEST(FrameStatisticsTest, TitleAndCsvShowTheLastFrame)
     stats.frameStarted(0);
     stats.frameMeasured(412345, 2436, 2);
     EXPECT_EQ(" | 0.0 fps 0.412 ms 2436 px 2 rects", stats.titleText());
-    EXPECT_EQ("frame,fps,tick_draw_ms,pixels_redrawn,rectangles_drawn", std::string(hmi::FrameStatistics::csvHeader()));
+    EXPECT_EQ("frame,fps,tick_draw_ms,pixels_redrawn,rectangles_drawn",
+              std::string(hmi::FrameStatistics::csvHeader()));
     EXPECT_EQ("7,0.0,0.412,2436,2", stats.csvRow(7));
     stats.frameStarted(1000000);
     stats.frameMeasured(50000, 0, 0);

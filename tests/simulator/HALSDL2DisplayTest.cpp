@@ -453,6 +453,54 @@ TEST_F(HALSDL2WindowTest, TitleShowsMousePositionColourAndModes)
     EXPECT_STREQ("MyApplication (step)", SDL_GetWindowTitle(hal.sdlWindow()));
 }
 
+TEST_F(HALSDL2WindowTest, ZoomedWindowShowsUnzoomedCoordinatesAndItsZoomInTheTitle)
+{
+    showFrame(0xFFFF);
+    hal.setZoom(2);
+    int w = 0;
+    int h = 0;
+    windowSize(w, h);
+    EXPECT_EQ(480, w);
+    EXPECT_EQ(640, h);
+    EXPECT_EQ(0xFFFFFFu, windowPixel(479, 639)) << "the re-created window shows the display";
+    hal.handleEvent(keyRelease(SDLK_F1));
+    hal.handleEvent(mouseMotion(241, 321, 0));
+    EXPECT_STREQ("MyApplication @120,160=FF.FF.FF (zoom 2x)", SDL_GetWindowTitle(hal.sdlWindow()));
+    hal.setZoom(1);
+    EXPECT_STREQ("MyApplication @241,321", SDL_GetWindowTitle(hal.sdlWindow()));
+}
+
+TEST(SimulatorWindowPlacementTest, WindowsAreKeptOnTheScreen)
+{
+    const Rect screen(0, 0, 800, 600);
+    const struct
+    {
+        int x, y, w, h;
+        int fitX, fitY;       // a new window
+        int cornerX, cornerY; // a window dragged there
+    } cases[] = {
+        {100, 100, 240, 320, 100, 100, 100, 100},   // on screen: left alone
+        {-1000, -1000, 240, 320, 0, 0, -208, 0},    // far off the top left
+        {700, 500, 240, 320, 560, 280, 700, 500},   // hanging over the bottom right
+        {2000, 2000, 240, 320, 560, 280, 768, 568}, // far off the bottom right
+        {50, 50, 1000, 1000, 0, 0, 50, 50},         // larger than the screen
+        {-990, 100, 1000, 1000, 0, 0, -968, 100},   // larger, dragged to the left
+    };
+    for (const auto& c : cases)
+    {
+        int x = c.x;
+        int y = c.y;
+        SimulatorWindow::fitOnScreen(x, y, c.w, c.h, screen);
+        EXPECT_EQ(c.fitX, x) << c.x << "," << c.y;
+        EXPECT_EQ(c.fitY, y) << c.x << "," << c.y;
+        x = c.x;
+        y = c.y;
+        SimulatorWindow::keepCornerOnScreen(x, y, c.w, c.h, screen);
+        EXPECT_EQ(c.cornerX, x) << c.x << "," << c.y;
+        EXPECT_EQ(c.cornerY, y) << c.x << "," << c.y;
+    }
+}
+
 TEST_F(HALSDL2WindowTest, DefaultTitleNamesTheFramework)
 {
     HALSDL2::setWindowTitle(0);

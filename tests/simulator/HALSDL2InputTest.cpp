@@ -136,6 +136,76 @@ TEST_F(HALSDL2InputTest, RotatedTouchLandsOnThePixelUnderTheMouse)
     }
 }
 
+TEST(SimulatorInputZoomTest, EveryWindowPixelMapsToTheDisplayPixelUnderItAndEveryDisplayPixelIsReached)
+{
+    const int width = 24;
+    const int height = 32;
+    for (int zoom : {1, 2, 3})
+    {
+        // The display sits at a skin offset, itself zoomed.
+        const int ox = 5 * zoom;
+        const int oy = 7 * zoom;
+        std::vector<int> hits(width * height, 0);
+        for (int wy = 0; wy < oy + height * zoom + zoom; wy++)
+        {
+            for (int wx = 0; wx < ox + width * zoom + zoom; wx++)
+            {
+                int32 x = 0;
+                int32 y = 0;
+                SimulatorInput::windowToDisplay(wx, wy, ox, oy, zoom, x, y);
+                // The display pixel x covers window columns ox + x * zoom .. ox + x * zoom + zoom - 1.
+                ASSERT_TRUE(ox + x * zoom <= wx && wx < ox + (x + 1) * zoom) << zoom << ": " << wx;
+                ASSERT_TRUE(oy + y * zoom <= wy && wy < oy + (y + 1) * zoom) << zoom << ": " << wy;
+                if (x >= 0 && y >= 0 && x < width && y < height)
+                {
+                    hits[y * width + x]++;
+                }
+            }
+        }
+        for (int count : hits)
+        {
+            ASSERT_EQ(zoom * zoom, count) << "zoom " << zoom;
+        }
+    }
+}
+
+TEST_F(HALSDL2InputTest, CtrlPlusAndMinusStepTheZoomAndTouchFollowsIt)
+{
+    const struct
+    {
+        SDL_Keycode key;
+        Uint16 mod;
+        int zoom;
+    } steps[] = {
+        {SDLK_PLUS, KMOD_LCTRL, 2},   {SDLK_EQUALS, KMOD_RCTRL, 3}, {SDLK_KP_PLUS, KMOD_LCTRL, 4},
+        {SDLK_KP_PLUS, KMOD_NONE, 4}, {SDLK_MINUS, KMOD_LCTRL, 3},  {SDLK_KP_MINUS, KMOD_LCTRL, 2},
+    };
+    for (const auto& s : steps)
+    {
+        hal.handleEvent(keyRelease(s.key, s.mod));
+        EXPECT_EQ(s.zoom, hal.getZoom()) << s.key << " " << s.mod;
+    }
+    for (int i = 0; i < 10; i++)
+    {
+        hal.handleEvent(keyRelease(SDLK_MINUS, KMOD_LCTRL));
+        hal.handleEvent(keyRelease(SDLK_MINUS, KMOD_LCTRL));
+    }
+    EXPECT_EQ(1, hal.getZoom());
+    for (int i = 0; i < 10; i++)
+    {
+        hal.handleEvent(keyRelease(SDLK_PLUS, KMOD_LCTRL));
+    }
+    EXPECT_EQ(HALSDL2::MAX_ZOOM, hal.getZoom());
+
+    hal.setZoom(2);
+    hal.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 41, 61));
+    int32 x = 0;
+    int32 y = 0;
+    EXPECT_TRUE(tc.sampleTouch(x, y));
+    EXPECT_EQ(20, x);
+    EXPECT_EQ(30, y);
+}
+
 TEST_F(HALSDL2InputTest, OnlySingleByteTextBecomesAKey)
 {
     const struct

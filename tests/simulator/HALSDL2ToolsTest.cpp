@@ -135,6 +135,43 @@ TEST_F(HALSDL2ToolsTest, ScreenshotIntoASubFolderIsTheWindowAsBMP)
     EXPECT_TRUE(exists("screenshots/run1/b.bmp"));
 }
 
+TEST_F(HALSDL2ToolsTest, ZoomedWindowGivesTheSameScreenshotAsAnUnzoomedOne)
+{
+    char plain[] = "zoom1.bmp";
+    hal.saveScreenshot(0, plain);
+    hal.setZoom(3);
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(hal.sdlWindow(), &w, &h);
+    EXPECT_EQ(720, w);
+    EXPECT_EQ(960, h);
+    char zoomed[] = "zoom3.bmp";
+    hal.saveScreenshot(0, zoomed);
+    const std::string one = readFile("screenshots/zoom1.bmp");
+    EXPECT_FALSE(one.empty());
+    EXPECT_TRUE(one == readFile("screenshots/zoom3.bmp")) << "the zoom-3 screenshot differs";
+}
+
+TEST_F(HALSDL2ToolsTest, ScreenshotThatCannotBeWrittenIsReportedWithPathAndReason)
+{
+    const struct
+    {
+        const char* setUp;
+        const char* message;
+    } cases[] = {
+        {"touch screenshots", "Unable to save screenshot screenshots/a.bmp: Not a directory\n"},
+        {"mkdir -p screenshots/a.bmp", "Unable to save screenshot screenshots/a.bmp: Is a directory\n"},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_EQ(0, system(("rm -rf screenshots && " + std::string(c.setUp)).c_str()));
+        char name[] = "a.bmp";
+        testing::internal::CaptureStdout();
+        hal.saveScreenshot(0, name);
+        EXPECT_EQ(c.message, testing::internal::GetCapturedStdout()) << c.setUp;
+    }
+}
+
 /// Waits for the clock to enter a new second and returns the screenshot base name of it.
 std::string nextSecondsBaseName()
 {
@@ -295,6 +332,14 @@ TEST_F(HALSDL2ToolsTest, ClipboardFailuresAreReported)
     const std::string display = getenv("DISPLAY") ? getenv("DISPLAY") : "";
     unsetenv("DISPLAY");
     EXPECT_EQ("Unable to OpenClipboard\n", copyToClipboard()) << "no desktop";
+
+    setenv("DISPLAY", ":4242", 1);
+    setenv("PATH", (folder + "/nothing-here").c_str(), 1);
+    EXPECT_EQ("Unable to OpenClipboard\nInstall xclip (X11) or wl-copy (Wayland) to copy the display to the "
+              "clipboard\n",
+              copyToClipboard())
+        << "a desktop without its clipboard tool";
+    setenv("PATH", savedPath.c_str(), 1);
 
     fakeXclip("cat > /dev/null; exit 1");
     EXPECT_EQ("Unable to SetClipboardData\n", copyToClipboard()) << "the tool refuses";

@@ -73,7 +73,8 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
          "'tap'"},
         {"hmi-input 1\n5 down\n", "m.txt:2: expected x from 0 to 239 after 'down', not the end of the line"},
         {"hmi-input 1\n5 down 240 0\n", "m.txt:2: expected x from 0 to 239 after 'down', not '240'"},
-        {"hmi-input 1\n5 move 1\n", "m.txt:2: expected y from 0 to 319 after 'move', not the end of the line"},
+        {"hmi-input 1\n5 move 1\n",
+         "m.txt:2: expected y from 0 to 319 after 'move', not the end of the line"},
         {"hmi-input 1\n5 up 1 1.5\n", "m.txt:2: expected y from 0 to 319 after 'up', not '1.5'"},
         {"hmi-input 1\n5 down 1 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
         // Only whole lines are comments.
@@ -113,16 +114,16 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
     hmi::InputRecorder recorder;
     std::string error;
     ASSERT_TRUE(recorder.open(path, error)) << error;
-    recorder.touchSampled(1, false, 0, 0);   // nothing pressed yet: no line
-    recorder.touchSampled(3, true, 10, 20);  // down
-    recorder.touchSampled(4, true, 10, 20);  // held still: no line
-    recorder.touchSampled(5, true, 12, 20);  // move
+    recorder.touchSampled(1, false, 0, 0);  // nothing pressed yet: no line
+    recorder.touchSampled(3, true, 10, 20); // down
+    recorder.touchSampled(4, true, 10, 20); // held still: no line
+    recorder.touchSampled(5, true, 12, 20); // move
     recorder.keySampled(5, 97);
     recorder.touchSampled(6, false, 12, 20); // up
     recorder.touchSampled(7, false, 12, 20); // still up: no line
     recorder.developerKey(9, 5);
-    recorder.developerKey(9, 3);             // not a key scripts know: no line
-    recorder.touchSampled(9, true, 12, 20);  // down again at the same place
+    recorder.developerKey(9, 3);            // not a key scripts know: no line
+    recorder.touchSampled(9, true, 12, 20); // down again at the same place
     ASSERT_TRUE(recorder.finish(9, error)) << error;
 
     InputScript script;

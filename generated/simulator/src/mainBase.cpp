@@ -39,6 +39,10 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     // --help, --version and a bad command line end the program here, before any window.
     const hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
     simulatorHAL.setHeadless(options.headless);
+    if (options.zoom > 0)
+    {
+        simulatorHAL.setZoom(options.zoom);
+    }
 
     // One frame every 16.6667 ms, about 60 per second; replaces the constructor's 30 ms.
     simulatorHAL.setVsyncInterval(16.6667f);

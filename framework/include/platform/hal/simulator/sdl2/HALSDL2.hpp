@@ -112,7 +112,7 @@ public:
      */
     bool loadSkinFile(DisplayOrientation orientation, const char* path);
     /// Longest side a skin image may have.
-    static const int MAX_SKIN_SIZE = 4096;
+    static constexpr int MAX_SKIN_SIZE = 4096;
 
     static void setSingleStepping(bool enabled);
     static bool isSingleStepping();
@@ -197,6 +197,16 @@ public:
     const SimulatorFrameStats& getLastFrameStats() const { return lastStats; }
     /** Receives every frame step (null for none); the caller keeps it alive. */
     void setFrameHook(SimulatorFrameHook* hook) { frameHook = hook; }
+    /// Largest zoom.
+    static constexpr int MAX_ZOOM = 8;
+    /**
+     * Shows every display pixel (and the skin's) as zoom x zoom window pixels, 1 to MAX_ZOOM;
+     * an open window is made again in the new size. Ctrl+plus and Ctrl+minus step it.
+     * Screenshots and the clipboard keep the unzoomed image.
+     */
+    void setZoom(int zoom);
+    int getZoom() const { return zoomFactor; }
+
     /** Whether the main loop still runs. */
     bool isRunning() const { return alive; }
 
@@ -225,6 +235,9 @@ protected:
     void composeWindow();
     /** Builds and sets this HAL's window title. */
     void refreshTitle();
+    /** Where the display's top-left corner lies in the window, in window pixels. */
+    int displayOriginX() const;
+    int displayOriginY() const;
     /** Tells the input where the display lies in the window. */
     void placeInput();
     /**
@@ -280,6 +293,8 @@ protected:
     SimulatorFrameStats frameStats; ///< figures of the frame step under way
     SimulatorFrameStats lastStats;  ///< figures of the last finished frame step
     uint32 framesRun;
+    int zoomFactor;           ///< window pixels per display pixel along each axis
+    SDL_Surface* zoomedShape; ///< the skin enlarged for the window's shape, or null
 
     static uint16 icon[1024];       ///< 32 x 32 RGB565 window icon
     static const char* customTitle; ///< window title set by the application, or null

@@ -13,17 +13,17 @@ namespace hmi
  */
 struct SimulatorOptions
 {
-    int zoom = 0;                ///< window scale 1 to 8; 0: not given
-    bool headless = false;       ///< no window, simulated time
-    uint32 frames = 0;           ///< stop after this many frames; 0: run until the user quits
-    std::string screenshotFile;  ///< display image written at the end (.png or .bmp)
-    uint32 screenshotEvery = 0;  ///< write the display image every this many frames; 0: never
-    std::string screenshotDir;   ///< folder of the periodic display images
-    std::string compareGolden;   ///< golden image the final display is compared with
-    std::string inputFile;       ///< input script played during the run
-    std::string recordFile;      ///< file the person's input is recorded into
-    std::string statsFile;       ///< CSV file of per-frame statistics
-    std::string skinFile;        ///< skin image loaded from any path
+    int zoom = 0;               ///< window scale 1 to 8; 0: not given
+    bool headless = false;      ///< no window, simulated time
+    uint32 frames = 0;          ///< stop after this many frames; 0: run until the user quits
+    std::string screenshotFile; ///< display image written at the end (.png or .bmp)
+    uint32 screenshotEvery = 0; ///< write the display image every this many frames; 0: never
+    std::string screenshotDir;  ///< folder of the periodic display images
+    std::string compareGolden;  ///< golden image the final display is compared with
+    std::string inputFile;      ///< input script played during the run
+    std::string recordFile;     ///< file the person's input is recorded into
+    std::string statsFile;      ///< CSV file of per-frame statistics
+    std::string skinFile;       ///< skin image loaded from any path
 
     /** True when no option was given, so the simulator behaves exactly as without a command line. */
     bool isDefault() const;
@@ -32,10 +32,10 @@ struct SimulatorOptions
 /** What the parser decided: run with the options, or stop with the text to print and a status. */
 struct CommandLineResult
 {
-    bool run = true;      ///< start the simulator with the parsed options
-    int exitStatus = 0;   ///< when not run: 0 after --help or --version, 2 for a bad command line
-    std::string out;      ///< text for standard output (help, version)
-    std::string err;      ///< text for standard error (the problem, then the usage)
+    bool run = true;    ///< start the simulator with the parsed options
+    int exitStatus = 0; ///< when not run: 0 after --help or --version, 2 for a bad command line
+    std::string out;    ///< text for standard output (help, version)
+    std::string err;    ///< text for standard error (the problem, then the usage)
 };
 
 /**

@@ -72,7 +72,7 @@ private:
 
     SimulatorOptions options;
     InputScript script;
-    size_t nextEvent; ///< first script event not yet applied
+    size_t nextEvent;                        ///< first script event not yet applied
     std::vector<std::string> screenshotsDue; ///< script screenshots of the frame under way
     InputRecorder recorder;
     FILE* statsFile;

@@ -18,7 +18,9 @@ class SimulatorWindow
 {
 public:
     /// Windows are never placed with their top edge above this.
-    static const int TOPBAR_MARGIN_PIXELS = 50;
+    static constexpr int TOPBAR_MARGIN_PIXELS = 50;
+    /// A window moved by hand keeps at least this much of a corner on the screen.
+    static constexpr int VISIBLE_CORNER_PIXELS = 32;
 
     SimulatorWindow();
     ~SimulatorWindow();
@@ -64,6 +66,21 @@ public:
     void setIcon(const uint16* icon);
     bool getPosition(int& x, int& y) const;
     void setPosition(int x, int y);
+    /** Moves the window to (x, y), or as near as keeps a corner of it on the screen. */
+    void moveKeepingACornerOnScreen(int x, int y);
+    /** Device pixels per window pixel along each axis (above 1 on a high-DPI desktop). */
+    int getDeviceScale() const { return deviceScale; }
+
+    /**
+     * Moves a window of w x h at (x, y) onto the screen: wholly when it fits, else with its
+     * top-left corner on the screen.
+     */
+    static void fitOnScreen(int& x, int& y, int w, int h, const Rect& screen);
+    /**
+     * Moves a window of w x h at (x, y) so that at least VISIBLE_CORNER_PIXELS of it along each
+     * axis stay on the screen and its top edge is not above it.
+     */
+    static void keepCornerOnScreen(int& x, int& y, int w, int h, const Rect& screen);
 
     /**
      * The position a re-created window gets: a y above the top margin is moved down to it, a
@@ -73,11 +90,16 @@ public:
 
 private:
     SimulatorWindow(const SimulatorWindow&);
+    void setDeviceScale();
+    /** Moves a freshly created window onto the screen (fitOnScreen). */
+    void keepOnScreen();
+    bool getScreenBounds(Rect& bounds) const;
     SimulatorWindow& operator=(const SimulatorWindow&);
 
     SDL_Window* window;
     SDL_Renderer* renderer;
     bool softwareRenderer; ///< renderer draws into the window surface
+    int deviceScale;       ///< device pixels per window pixel
 };
 } // namespace hmi
 

@@ -141,14 +141,15 @@ bool DisplayImage::save(const std::string& path, std::string& error) const
         return false;
     }
     fclose(probe);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(rgb.data()), width, height, 24,
-                                                              width * 3, SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(rgb.data()), width, height,
+                                                              24, width * 3, SDL_PIXELFORMAT_RGB24);
     if (!surface)
     {
         error = path + ": cannot write the image: " + SDL_GetError();
         return false;
     }
-    const int result = endsWithBMP(path) ? SDL_SaveBMP(surface, path.c_str()) : IMG_SavePNG(surface, path.c_str());
+    const int result =
+        endsWithBMP(path) ? SDL_SaveBMP(surface, path.c_str()) : IMG_SavePNG(surface, path.c_str());
     SDL_FreeSurface(surface);
     if (result != 0)
     {

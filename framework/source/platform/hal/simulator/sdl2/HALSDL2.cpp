@@ -141,9 +141,10 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
       landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
       isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock()), window(), presentation(),
       input(), sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
-      flashInvalidatedRect(false), statisticsInTitle(false), singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0),
-      presentPending(false), presentArea(), transferThread(0), stopTransfer(false), frameHook(0),
-      frameStats(), lastStats(), framesRun(0)
+      flashInvalidatedRect(false), statisticsInTitle(false), singleSteppingEnabled(false),
+      singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), transferThread(0),
+      stopTransfer(false), frameHook(0), frameStats(), lastStats(), framesRun(0), zoomFactor(1),
+      zoomedShape(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
@@ -308,6 +309,11 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 void HALSDL2::shutdown()
 {
     stopTransferThread();
+    if (zoomedShape)
+    {
+        SDL_FreeSurface(zoomedShape);
+        zoomedShape = 0;
+    }
     if (!sdl_initialized)
     {
         return;
@@ -334,17 +340,35 @@ void HALSDL2::recreateWindow(bool updateContent)
     }
     presentation.releaseTextures();
     SimulatorWindow::Kind kind;
-    kind.width = DISPLAY_WIDTH;
-    kind.height = DISPLAY_HEIGHT;
+    kind.width = DISPLAY_WIDTH * zoomFactor;
+    kind.height = DISPLAY_HEIGHT * zoomFactor;
     kind.borderless = isWindowBorderless;
     kind.hidden = !isWindowVisible;
     kind.shape = 0;
+    if (zoomedShape)
+    {
+        SDL_FreeSurface(zoomedShape);
+        zoomedShape = 0;
+    }
     if (isSkinShown())
     {
-        kind.width = currentSkin->surface->w;
-        kind.height = currentSkin->surface->h;
+        SDL_Surface* skin = currentSkin->surface;
+        kind.width = skin->w * zoomFactor;
+        kind.height = skin->h * zoomFactor;
         kind.borderless = true;
-        kind.shape = currentSkin->surface;
+        kind.shape = skin;
+        if (zoomFactor > 1)
+        {
+            // The window's shape is the skin enlarged like everything else, pixel by pixel.
+            zoomedShape =
+                SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (zoomedShape)
+            {
+                SDL_SetSurfaceBlendMode(skin, SDL_BLENDMODE_NONE);
+                SDL_BlitScaled(skin, 0, zoomedShape, 0);
+                kind.shape = zoomedShape;
+            }
+        }
     }
     if (!window.create(getWindowTitle(), kind))
     {
@@ -363,7 +387,7 @@ void HALSDL2::recreateWindow(bool updateContent)
 
 void HALSDL2::placeInput()
 {
-    input.setDisplayPlacement(getCurrentSkinX(), getCurrentSkinY(), 1);
+    input.setDisplayPlacement(displayOriginX(), displayOriginY(), zoomFactor);
 }
 
 void HALSDL2::redrawWholeDisplay()
@@ -535,6 +559,31 @@ void HALSDL2::alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasS
         }
     }
     SDL_UnlockSurface(surface);
+}
+
+void HALSDL2::setZoom(int zoom)
+{
+    HMI_ASSERT(zoom >= 1 && zoom <= MAX_ZOOM && "Zoom must be 1 to 8");
+    if (zoom == zoomFactor)
+    {
+        return;
+    }
+    zoomFactor = zoom;
+    placeInput();
+    if (window.isOpen())
+    {
+        recreateWindow(true);
+    }
+}
+
+int HALSDL2::displayOriginX() const
+{
+    return getCurrentSkinX() * zoomFactor;
+}
+
+int HALSDL2::displayOriginY() const
+{
+    return getCurrentSkinY() * zoomFactor;
 }
 
 int HALSDL2::getCurrentSkinX() const
@@ -801,8 +850,8 @@ void HALSDL2::moveDraggedWindow()
     int gx = 0;
     int gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    window.setPosition(input.drag.windowX + gx - input.drag.mouseX,
-                       input.drag.windowY + gy - input.drag.mouseY);
+    window.moveKeepingACornerOnScreen(input.drag.windowX + gx - input.drag.mouseX,
+                                      input.drag.windowY + gy - input.drag.mouseY);
 }
 
 void HALSDL2::handleKeyRelease(int keycode, int modifiers)
@@ -873,6 +922,21 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
     case SDLK_ESCAPE:
         alive = false;
         break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: // the plus key without Shift
+    case SDLK_KP_PLUS:
+        if (modifiers & KMOD_CTRL)
+        {
+            setZoom(zoomFactor < MAX_ZOOM ? zoomFactor + 1 : MAX_ZOOM);
+        }
+        break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        if (modifiers & KMOD_CTRL)
+        {
+            setZoom(zoomFactor > 1 ? zoomFactor - 1 : 1);
+        }
+        break;
     default:
         break;
     }
@@ -902,8 +966,12 @@ void HALSDL2::refreshTitle()
     appendText(title, sizeof(title), "%s", getWindowTitle());
     if (debugInfoEnabled)
     {
-        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(input.getMouseX()),
-                   static_cast<int>(input.getMouseY()));
+        // Window coordinates as they are at zoom 1.
+        int32 unzoomedX = 0;
+        int32 unzoomedY = 0;
+        SimulatorInput::windowToDisplay(input.getMouseX(), input.getMouseY(), 0, 0, zoomFactor, unzoomedX,
+                                        unzoomedY);
+        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(unzoomedX), static_cast<int>(unzoomedY));
         const uint8* image24 = presentation.getFrameBuffer24();
         int32 displayX = 0;
         int32 displayY = 0;
@@ -929,6 +997,10 @@ void HALSDL2::refreshTitle()
     if (singleSteppingEnabled)
     {
         appendText(title, sizeof(title), " (step)");
+    }
+    if (zoomFactor != 1)
+    {
+        appendText(title, sizeof(title), " (zoom %dx)", zoomFactor);
     }
     if (statisticsInTitle && frameHook)
     {

@@ -74,8 +74,8 @@ void HALSDL2::flushFrameBuffer(const Rect& rect)
     SDL_Renderer* renderer = window.getRenderer();
     if (flashInvalidatedRect && renderer)
     {
-        const int zoom = input.getZoom();
-        SDL_Rect area = {getCurrentSkinX() + rect.x * zoom, getCurrentSkinY() + rect.y * zoom,
+        const int zoom = zoomFactor;
+        SDL_Rect area = {displayOriginX() + rect.x * zoom, displayOriginY() + rect.y * zoom,
                          rect.width * zoom, rect.height * zoom};
         composeWindow();
         SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
@@ -166,8 +166,8 @@ void HALSDL2::composeWindow()
 {
     const bool skinShown = isSkinShown();
     presentation.compose(window.getRenderer(), skinShown ? currentSkin->surface : 0,
-                         skinShown && skinIsUnderDisplay(*currentSkin), getCurrentSkinX(), getCurrentSkinY(),
-                         input.getZoom());
+                         skinShown && skinIsUnderDisplay(*currentSkin), displayOriginX(), displayOriginY(),
+                         zoomFactor);
 }
 
 void HALSDL2::renderLCD_FrameBufferToMemory(const Rect& rect, uint8* frameBuffer)
@@ -183,14 +183,14 @@ void HALSDL2::renderLCD_FrameBufferToMemory(const Rect& rect, uint8* frameBuffer
         // Keeps the flash of the flushed areas visible for a moment.
         SDL_Delay(1);
     }
-    const int zoom = input.getZoom();
-    const Rect windowArea(static_cast<int16>(getCurrentSkinX() + rect.x * zoom),
-                          static_cast<int16>(getCurrentSkinY() + rect.y * zoom),
+    const int zoom = zoomFactor;
+    const Rect windowArea(static_cast<int16>(displayOriginX() + rect.x * zoom),
+                          static_cast<int16>(displayOriginY() + rect.y * zoom),
                           static_cast<int16>(rect.width * zoom), static_cast<int16>(rect.height * zoom));
     const bool skinShown = isSkinShown();
     const bool partial = presentation.compose(renderer, skinShown ? currentSkin->surface : 0,
-                                              skinShown && skinIsUnderDisplay(*currentSkin),
-                                              getCurrentSkinX(), getCurrentSkinY(), zoom, &windowArea);
+                                              skinShown && skinIsUnderDisplay(*currentSkin), displayOriginX(),
+                                              displayOriginY(), zoom, &windowArea);
     window.present(partial ? &windowArea : 0);
 }
 

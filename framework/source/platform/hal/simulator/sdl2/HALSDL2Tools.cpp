@@ -9,6 +9,8 @@
 // The clipboard receives the display image, in display orientation, as a top-down 24-bit
 // device-independent bitmap with a version-5 header (see platform/Clipboard).
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -35,6 +37,31 @@ const char* const SCREENSHOT_FOLDER = "screenshots";
 void createFolder(const char* path)
 {
     mkdir(path, 0755);
+}
+
+/// A 32-bit surface of every scale-th pixel of source, along both axes; null when out of memory.
+SDL_Surface* shrink(SDL_Surface* source, int scale)
+{
+    const int w = source->w / scale;
+    const int h = source->h / scale;
+    SDL_Surface* small =
+        SDL_CreateRGBSurfaceWithFormat(0, w > 0 ? w : 1, h > 0 ? h : 1, 32, source->format->format);
+    if (!small)
+    {
+        return 0;
+    }
+    for (int y = 0; y < h; y++)
+    {
+        const Uint32* from = reinterpret_cast<const Uint32*>(static_cast<const uint8*>(source->pixels) +
+                                                             static_cast<size_t>(y) * scale * source->pitch);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8*>(small->pixels) +
+                                               static_cast<size_t>(y) * small->pitch);
+        for (int x = 0; x < w; x++)
+        {
+            to[x] = from[x * scale];
+        }
+    }
+    return small;
 }
 } // namespace
 
@@ -91,10 +118,36 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
     // SDL converts from whatever the window uses.
     composeWindow();
     SDL_RenderReadPixels(renderer, 0, surface->format->format, surface->pixels, surface->pitch);
-    SDL_RWops* file = SDL_RWFromFile(path, "wb");
-    if (file)
+    // A zoomed window (or one on a high-DPI desktop) shows each pixel as a square of equal
+    // pixels; the screenshot keeps one of each, so it does not depend on the zoom.
+    const int scale = zoomFactor * window.getDeviceScale();
+    if (scale > 1)
     {
-        SDL_SaveBMP_RW(surface, file, 1);
+        SDL_Surface* unzoomed = shrink(surface, scale);
+        SDL_FreeSurface(surface);
+        surface = unzoomed;
+        if (!surface)
+        {
+            return;
+        }
+    }
+    FILE* out = fopen(path, "wb");
+    if (!out)
+    {
+        hmi_printf("Unable to save screenshot %s: %s\n", path, strerror(errno));
+    }
+    else
+    {
+        SDL_RWops* file = SDL_RWFromFP(out, SDL_TRUE);
+        if (!file)
+        {
+            fclose(out);
+            hmi_printf("Unable to save screenshot %s: %s\n", path, SDL_GetError());
+        }
+        else if (SDL_SaveBMP_RW(surface, file, 1) != 0)
+        {
+            hmi_printf("Unable to save screenshot %s: %s\n", path, SDL_GetError());
+        }
     }
     SDL_FreeSurface(surface);
 }
@@ -135,6 +188,10 @@ void HALSDL2::copyScreenshotToClipboard()
     if (!Clipboard::open())
     {
         hmi_printf("Unable to OpenClipboard\n");
+        if (Clipboard::isToolMissing())
+        {
+            hmi_printf("Install xclip (X11) or wl-copy (Wayland) to copy the display to the clipboard\n");
+        }
         return;
     }
     if (!Clipboard::empty())

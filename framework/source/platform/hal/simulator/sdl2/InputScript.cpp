@@ -82,7 +82,7 @@ public:
         const std::string name = nextWord(rest);
         if (name == "down" || name == "move" || name == "up")
         {
-            event.type = name == "down" ? InputEvent::TOUCH_DOWN
+            event.type = name == "down"   ? InputEvent::TOUCH_DOWN
                          : name == "move" ? InputEvent::TOUCH_MOVE
                                           : InputEvent::TOUCH_UP;
             std::string problem = coordinate(rest, "x", width, name, event.x);
@@ -133,14 +133,15 @@ public:
     }
 
 private:
-    std::string coordinate(std::string& rest, const char* axis, int16 size, const std::string& name, int16& value)
+    std::string coordinate(std::string& rest, const char* axis, int16 size, const std::string& name,
+                           int16& value)
     {
         const std::string word = nextWord(rest);
         uint32 v = 0;
         if (!parseWholeNumber(word, 0, static_cast<uint32>(size - 1), v))
         {
-            return std::string("expected ") + axis + " from 0 to " + std::to_string(size - 1) + " after '" + name +
-                   "', not " + quoted(word);
+            return std::string("expected ") + axis + " from 0 to " + std::to_string(size - 1) + " after '" +
+                   name + "', not " + quoted(word);
         }
         value = static_cast<int16>(v);
         return std::string();

@@ -148,8 +148,8 @@ public:
                 result.run = false;
                 result.exitStatus = 0;
                 char text[100];
-                snprintf(text, sizeof(text), "%s: NORVAX HMI framework %d.%d.%d\n", program, HMI_VERSION_MAJOR,
-                         HMI_VERSION_MINOR, HMI_VERSION_PATCH);
+                snprintf(text, sizeof(text), "%s: NORVAX HMI framework %d.%d.%d\n", program,
+                         HMI_VERSION_MAJOR, HMI_VERSION_MINOR, HMI_VERSION_PATCH);
                 result.out = text;
                 return result;
             }
@@ -195,7 +195,8 @@ private:
         case OPT_FRAMES:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--frames needs a whole number of frames from 1 to 2000000000, not '" + values[0] + "'";
+                return "--frames needs a whole number of frames from 1 to 2000000000, not '" + values[0] +
+                       "'";
             }
             options.frames = number;
             break;

@@ -43,7 +43,8 @@ SimulatorSession::~SimulatorSession()
     closeFiles();
 }
 
-bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, int16 height, std::string& error)
+bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, int16 height,
+                             std::string& error)
 {
     closeFiles();
     options = newOptions;
@@ -79,7 +80,8 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, in
 void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
 {
     std::string error;
-    if (!start(newOptions, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT), error))
+    if (!start(newOptions, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT),
+               error))
     {
         fail(2, error);
     }
@@ -217,8 +219,9 @@ int SimulatorSession::finish(HALSDL2& hal)
     const DisplayImage::Difference difference = image.compareWith(golden);
     if (difference.sizesDiffer)
     {
-        fprintf(stderr, "%s: the golden image is %d x %d pixels, the display %d x %d\n", options.compareGolden.c_str(),
-                golden.getWidth(), golden.getHeight(), image.getWidth(), image.getHeight());
+        fprintf(stderr, "%s: the golden image is %d x %d pixels, the display %d x %d\n",
+                options.compareGolden.c_str(), golden.getWidth(), golden.getHeight(), image.getWidth(),
+                image.getHeight());
         return 1;
     }
     if (difference.pixels == 0)
@@ -228,12 +231,12 @@ int SimulatorSession::finish(HALSDL2& hal)
     // The marked image goes beside the actual one, or beside the golden when none is written.
     const std::string diffPath =
         (options.screenshotFile.empty() ? options.compareGolden : options.screenshotFile) + ".diff.png";
-    const std::string marked = image.diffAgainst(golden).save(diffPath, error) ? "differences marked in " + diffPath
-                                                                                 : error;
-    fprintf(stderr, "%s: %u pixel%s; the first at (%d, %d) is %s, expected %s; %s\n", options.compareGolden.c_str(),
-            static_cast<unsigned>(difference.pixels), difference.pixels == 1 ? " differs" : "s differ",
-            difference.firstX, difference.firstY, colorText(difference.actual).c_str(),
-            colorText(difference.expected).c_str(), marked.c_str());
+    const std::string marked =
+        image.diffAgainst(golden).save(diffPath, error) ? "differences marked in " + diffPath : error;
+    fprintf(stderr, "%s: %u pixel%s; the first at (%d, %d) is %s, expected %s; %s\n",
+            options.compareGolden.c_str(), static_cast<unsigned>(difference.pixels),
+            difference.pixels == 1 ? " differs" : "s differ", difference.firstX, difference.firstY,
+            colorText(difference.actual).c_str(), colorText(difference.expected).c_str(), marked.c_str());
     return 1;
 }
 

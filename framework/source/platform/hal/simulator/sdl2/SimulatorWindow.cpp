@@ -22,7 +22,7 @@ SDL_Renderer* createRenderer(SDL_Window* window)
 }
 } // namespace
 
-SimulatorWindow::SimulatorWindow() : window(0), renderer(0), softwareRenderer(false) {}
+SimulatorWindow::SimulatorWindow() : window(0), renderer(0), softwareRenderer(false), deviceScale(1) {}
 
 SimulatorWindow::~SimulatorWindow()
 {
@@ -56,9 +56,19 @@ bool SimulatorWindow::create(const char* title, const Kind& kind)
     // stay sharp squares.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    const Uint32 hidden = kind.hidden ? SDL_WINDOW_HIDDEN : 0;
+    // High-DPI aware: on such a desktop the renderer gets the device pixels and the display is
+    // drawn in whole device pixels per window pixel (setDeviceScale below).
+    const Uint32 hidden = (kind.hidden ? SDL_WINDOW_HIDDEN : 0) | SDL_WINDOW_ALLOW_HIGHDPI;
+    const bool placedByUs = x == static_cast<int>(SDL_WINDOWPOS_UNDEFINED);
     if (kind.shape)
     {
+        // A shaped window is made off screen and only placed by the explicit move below; with no
+        // position of its own yet it goes to the middle of the screen.
+        if (placedByUs)
+        {
+            x = SDL_WINDOWPOS_CENTERED;
+            y = SDL_WINDOWPOS_CENTERED;
+        }
         window = SDL_CreateShapedWindow(title, x, y, kind.width, kind.height, SDL_WINDOW_BORDERLESS | hidden);
         if (window)
         {
@@ -87,10 +97,106 @@ bool SimulatorWindow::create(const char* title, const Kind& kind)
         return false;
     }
     renderer = createRenderer(window);
+    setDeviceScale();
+    keepOnScreen();
     SDL_RendererInfo info;
     softwareRenderer = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && info.name &&
                        strcmp(info.name, "software") == 0;
     return true;
+}
+
+void SimulatorWindow::setDeviceScale()
+{
+    deviceScale = 1;
+    int windowWidth = 0;
+    int windowHeight = 0;
+    int outputWidth = 0;
+    int outputHeight = 0;
+    SDL_GetWindowSize(window, &windowWidth, &windowHeight);
+    if (renderer && windowWidth > 0 &&
+        SDL_GetRendererOutputSize(renderer, &outputWidth, &outputHeight) == 0 &&
+        outputWidth >= 2 * windowWidth)
+    {
+        deviceScale = outputWidth / windowWidth;
+        SDL_RenderSetScale(renderer, static_cast<float>(deviceScale), static_cast<float>(deviceScale));
+    }
+}
+
+bool SimulatorWindow::getScreenBounds(Rect& bounds) const
+{
+    if (!window)
+    {
+        return false;
+    }
+    int index = SDL_GetWindowDisplayIndex(window);
+    SDL_Rect r;
+    if (SDL_GetDisplayUsableBounds(index < 0 ? 0 : index, &r) != 0 &&
+        SDL_GetDisplayBounds(index < 0 ? 0 : index, &r) != 0)
+    {
+        return false;
+    }
+    bounds = Rect(static_cast<int16>(r.x), static_cast<int16>(r.y), static_cast<int16>(r.w),
+                  static_cast<int16>(r.h));
+    return !bounds.isEmpty();
+}
+
+void SimulatorWindow::keepOnScreen()
+{
+    Rect screen;
+    int x = 0;
+    int y = 0;
+    int w = 0;
+    int h = 0;
+    if (!getScreenBounds(screen) || !getPosition(x, y))
+    {
+        return;
+    }
+    SDL_GetWindowSize(window, &w, &h);
+    int fx = x;
+    int fy = y;
+    fitOnScreen(fx, fy, w, h, screen);
+    if (fx != x || fy != y)
+    {
+        SDL_SetWindowPosition(window, fx, fy);
+    }
+}
+
+void SimulatorWindow::fitOnScreen(int& x, int& y, int w, int h, const Rect& screen)
+{
+    // Right and bottom edges first, so a window larger than the screen keeps its top-left corner.
+    x = x + w > screen.right() ? screen.right() - w : x;
+    y = y + h > screen.bottom() ? screen.bottom() - h : y;
+    x = x < screen.x ? screen.x : x;
+    y = y < screen.y ? screen.y : y;
+}
+
+void SimulatorWindow::keepCornerOnScreen(int& x, int& y, int w, int h, const Rect& screen)
+{
+    const int c = VISIBLE_CORNER_PIXELS;
+    const int minX = screen.x - w + c;
+    const int maxX = screen.right() - c;
+    // The top edge stays on screen, so whatever title bar there is can still be grabbed.
+    const int maxY = screen.bottom() - c;
+    x = x < minX ? minX : (x > maxX ? maxX : x);
+    y = y < screen.y ? screen.y : (y > maxY ? maxY : y);
+    (void)h;
+}
+
+void SimulatorWindow::moveKeepingACornerOnScreen(int x, int y)
+{
+    Rect screen;
+    int w = 0;
+    int h = 0;
+    if (!window)
+    {
+        return;
+    }
+    SDL_GetWindowSize(window, &w, &h);
+    if (getScreenBounds(screen))
+    {
+        keepCornerOnScreen(x, y, w, h, screen);
+    }
+    SDL_SetWindowPosition(window, x, y);
 }
 
 void SimulatorWindow::destroy()
@@ -118,7 +224,8 @@ void SimulatorWindow::present(const Rect* area)
     {
         // The software renderer draws straight into the window surface: finish its drawing and
         // hand over only the changed rectangle.
-        const SDL_Rect r = {area->x, area->y, area->width, area->height};
+        const SDL_Rect r = {area->x * deviceScale, area->y * deviceScale, area->width * deviceScale,
+                            area->height * deviceScale};
         SDL_RenderFlush(renderer);
         if (SDL_UpdateWindowSurfaceRects(window, &r, 1) == 0)
         {

@@ -121,6 +121,11 @@ bool Clipboard::open()
     return openTool != TOOL_NONE;
 }
 
+bool Clipboard::isToolMissing()
+{
+    return openTool == TOOL_NONE && (isSet("WAYLAND_DISPLAY") || isSet("DISPLAY"));
+}
+
 bool Clipboard::empty()
 {
     // The tool holds the previous data and is replaced by the next one; nothing to drop here.

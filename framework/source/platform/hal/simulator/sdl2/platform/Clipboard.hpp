@@ -28,6 +28,8 @@ public:
 
     /// Finds a clipboard tool for the running desktop; false when there is none.
     static bool open();
+    /// After a failed open: whether a desktop is there and only its clipboard tool is missing.
+    static bool isToolMissing();
     /// Drops whatever this process offered before; false when the clipboard is not open.
     static bool empty();
     /// Publishes dib (header and rows, size bytes); false when the tool refuses or fails.
