@@ -228,6 +228,10 @@ TEST_F(VideoWidgetTest, TicksArriveThroughTheApplicationOnlyWhilePlaying)
     EXPECT_EQ(2u, decoder.decoded.size());
     video.play();
     EXPECT_EQ(1, app.getTimerWidgetCountForDrawable(&video));
+    // A screen switch clears the timer widgets; playing again must register again.
+    app.clearAllTimerWidgets();
+    video.play();
+    EXPECT_EQ(1, app.getTimerWidgetCountForDrawable(&video));
 }
 
 TEST_F(VideoWidgetTest, TheFrameBitmapIsGivenBackForTheNextVideoAndAtTheEnd)

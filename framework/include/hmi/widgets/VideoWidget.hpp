@@ -88,6 +88,7 @@ protected:
     /// last frame.
     bool decodeFrame();
     void releaseFrame();
+    /// Registers with the application's timer widgets, or leaves them.
     void setTicking(bool on);
 
     MJPEGDecoder* decoder;
@@ -99,7 +100,6 @@ protected:
     uint8_t alpha;
     bool playing;
     bool repeat;
-    bool ticking; ///< registered with the application
 };
 
 } // namespace hmi

@@ -13,7 +13,7 @@ const uint32 DEFAULT_TICK_MICROSECONDS = 16667;
 
 VideoWidget::VideoWidget()
     : Widget(), decoder(0), movieEndedAction(0), info(), frame(), tickMicroseconds(DEFAULT_TICK_MICROSECONDS),
-      elapsedMicroseconds(0), alpha(255), playing(false), repeat(false), ticking(false)
+      elapsedMicroseconds(0), alpha(255), playing(false), repeat(false)
 {
 }
 
@@ -86,20 +86,22 @@ void VideoWidget::releaseFrame()
 
 void VideoWidget::setTicking(bool on)
 {
+    // Asked of the application each time rather than remembered: a screen switch clears
+    // every timer widget behind the widget's back.
     Application* app = Application::getInstance();
-    if (on == ticking || app == 0)
+    if (app == 0)
     {
         return;
     }
-    if (on)
+    uint8 registrations = app->getTimerWidgetCountForDrawable(this);
+    if (on && registrations == 0)
     {
         app->registerTimerWidget(this);
     }
-    else
+    for (; !on && registrations > 0; registrations--)
     {
         app->unregisterTimerWidget(this);
     }
-    ticking = on;
 }
 
 void VideoWidget::play()
