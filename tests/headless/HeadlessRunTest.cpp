@@ -47,10 +47,12 @@ protected:
         ASSERT_EQ(0, system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()));
     }
 
-    /// Runs the simulator in the test's folder; returns its exit status, standard error in err.
+    /// Runs the simulator in the test's folder with no display to talk to; returns its exit
+    /// status, with standard output in out and standard error in err.
     int run(const std::string& arguments)
     {
-        const std::string command = "cd '" + folder + "' && '" + SIMULATOR + "' " + arguments + " >out.txt 2>err.txt";
+        const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+                                    SIMULATOR + "' " + arguments + " >out.txt 2>err.txt";
         const int status = system(command.c_str());
         err = readFile(folder + "/err.txt");
         out = readFile(folder + "/out.txt");
