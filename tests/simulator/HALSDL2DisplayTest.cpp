@@ -861,12 +861,6 @@ public:
 class SimulatorSessionTest : public HALSDL2WindowTest
 {
 protected:
-    void TearDown() override
-    {
-        hal.setFrameHook(0);
-        HALSDL2WindowTest::TearDown();
-    }
-
     /// Runs the window loop for the given number of frames with a script that touches and
     /// types at frame 3, on a clock whose every sleep lasts six vertical-sync intervals.
     void runScriptInWindow(uint32 frames)

@@ -78,6 +78,7 @@ private:
     FILE* statsFile;
     FrameStatistics statistics;
     uint32 frame; ///< the frame under way, or the last one run
+    HALSDL2* installedOn; ///< the HAL whose frame hook this is, or null
 };
 
 } // namespace hmi

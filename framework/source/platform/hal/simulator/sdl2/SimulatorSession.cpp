@@ -36,10 +36,15 @@ std::string colorText(uint32 rgb)
 }
 } // namespace
 
-SimulatorSession::SimulatorSession() : nextEvent(0), statsFile(0), frame(0) {}
+SimulatorSession::SimulatorSession() : nextEvent(0), statsFile(0), frame(0), installedOn(0) {}
 
 SimulatorSession::~SimulatorSession()
 {
+    // The HAL outlives the session (it is built first); it must not call a hook that is gone.
+    if (installedOn)
+    {
+        installedOn->setFrameHook(0);
+    }
     closeFiles();
 }
 
@@ -86,6 +91,7 @@ void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
         fail(2, error);
     }
     hal.setFrameHook(this);
+    installedOn = &hal;
 }
 
 void SimulatorSession::beforeFrame(HALSDL2& hal, uint32 number)
