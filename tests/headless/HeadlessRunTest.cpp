@@ -195,7 +195,7 @@ TEST_F(HeadlessRunTest, ScriptThatTapsAndRestartsGivesTheImageOfAFreshStart)
     EXPECT_NE(readFile(path("plain.png")), readFile(path("final.png")));
 }
 
-TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsStopBeforeTheRunWithStatusTwo)
+TEST_F(HeadlessRunTest, BadCommandLinesScriptsAndOutputFilesEndWithStatusTwo)
 {
     EXPECT_EQ(0, run("--help"));
     EXPECT_EQ(0u, out.find("usage: norvax_simulator [OPTION]...\n")) << out;
@@ -211,6 +211,8 @@ TEST_F(HeadlessRunTest, BadCommandLinesAndScriptsStopBeforeTheRunWithStatusTwo)
 
     EXPECT_EQ(2, run("--headless --frames 5 --screenshot no/such/folder/x.png"));
     EXPECT_EQ("no/such/folder/x.png: cannot write the image: No such file or directory\n", err);
+    EXPECT_EQ(2, run("--headless --frames 5 --stats /dev/full"));
+    EXPECT_EQ("/dev/full: cannot write the statistics\n", err);
 }
 
 } // namespace

@@ -68,7 +68,8 @@ private:
     void fail(int status, const std::string& problem);
     void applyEvent(HALSDL2& hal, const InputEvent& event);
     void saveImage(const DisplayImage& image, const std::string& path);
-    void closeFiles();
+    /** Closes the statistics file; false when any of it could not be written. */
+    bool closeFiles();
 
     SimulatorOptions options;
     InputScript script;

@@ -203,7 +203,10 @@ int SimulatorSession::finish(HALSDL2& hal)
     {
         fail(2, error);
     }
-    closeFiles();
+    if (!closeFiles())
+    {
+        fail(2, options.statsFile + ": cannot write the statistics");
+    }
     if (options.screenshotFile.empty() && options.compareGolden.empty())
     {
         return 0;
@@ -275,13 +278,16 @@ void SimulatorSession::fail(int status, const std::string& problem)
     exit(status);
 }
 
-void SimulatorSession::closeFiles()
+bool SimulatorSession::closeFiles()
 {
+    bool written = true;
     if (statsFile)
     {
-        fclose(statsFile);
+        written = ferror(statsFile) == 0;
+        written = fclose(statsFile) == 0 && written;
         statsFile = 0;
     }
+    return written;
 }
 
 } // namespace hmi
