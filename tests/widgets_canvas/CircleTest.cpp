@@ -295,6 +295,50 @@ TEST_F(CircleDrawTest, NaNAndInfiniteFloatsSaturate)
     c.draw(Rect(0, 0, 240, 240));
 }
 
+// The polygon of the last circle is kept and replayed while its shape stays the same: changing
+// any one parameter after a draw must give the polygon a fresh circle with that change has.
+TEST_F(CircleDrawTest, APolygonKeptFromTheLastDrawFollowsEveryShapeParameter)
+{
+    const struct
+    {
+        const char* what;
+        void (*change)(Circle&);
+    } changes[] = {
+        {"centre x", [](Circle& c) { c.setCenter(121, 120); }},
+        {"centre y", [](Circle& c) { c.setCenter(120, 119); }},
+        {"radius", [](Circle& c) { c.setRadius(99); }},
+        {"line width", [](Circle& c) { c.setLineWidth(12); }},
+        {"arc start", [](Circle& c) { c.setArc(1, 10); }},
+        {"arc end", [](Circle& c) { c.setArc(0, 11); }},
+        {"vertex step", [](Circle& c) { c.setPrecision(3); }},
+        {"cap step", [](Circle& c) { c.setCapPrecision(15); }},
+    };
+    for (const auto& k : changes)
+    {
+        TestCircle drawn;
+        setUpBootCircle(drawn);
+        VertexCanvas before(&painter);
+        drawn.buildOutline(before);
+        k.change(drawn);
+        VertexCanvas after(&painter);
+        drawn.buildOutline(after);
+        EXPECT_NE(before.points, after.points) << k.what;
+
+        // The same shape outlined after another one: built afresh.
+        TestCircle other;
+        setUpBootCircle(other);
+        other.setArc(90, 100);
+        VertexCanvas unrelated(&painter);
+        other.buildOutline(unrelated);
+        TestCircle fresh;
+        setUpBootCircle(fresh);
+        k.change(fresh);
+        VertexCanvas expected(&painter);
+        fresh.buildOutline(expected);
+        EXPECT_EQ(expected.points, after.points) << k.what;
+    }
+}
+
 TEST_F(CircleDrawTest, BootArcPolygon)
 {
     struct Case

@@ -15,9 +15,9 @@
 // it changes too). All angles are Q5 degrees (1/32 degree); one turn is 11520.
 //
 // Outline cache: a frame draws the arc once per dirty rectangle, and the polygon is the same in
-// all of them. The last polygon built (up to OUTLINE_CAPACITY points) is kept with the shape's
-// parameters it came from and replayed while they stay the same; a larger polygon is computed
-// for every draw. Drawing happens on one thread, so one cache serves every circle.
+// all of them. The last polygon built (up to OutlineCache::CAPACITY points) is kept with the
+// shape's parameters it came from and replayed while they stay the same; a larger polygon is
+// computed for every draw. Drawing happens on one thread, so one cache serves every circle.
 //
 // Range: angles may lie anywhere in the Q5 range. Before any loop over an arc, the arc is moved by
 // whole periods of everything the loop depends on (a turn for the sine, a turn and the vertex
