@@ -116,22 +116,29 @@ TEST_F(TextAreaTest, TextRectangleHoldsEveryDrawnPixelAndLittleMore)
         WideTextAction action;
         TextRotation rotation;
         Rect rect;
+        int16_t linespace;
+        uint8_t indentation;
     };
     const Case cases[] = {
-        {PANGRAM_LEFT, WIDE_TEXT_NONE, TEXT_ROTATE_0, Rect(10, 10, 140, 40)},
-        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 100, 90)},
-        {PANGRAM_RIGHT, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 130, 90)},
-        {PANGRAM_LEFT, WIDE_TEXT_CHARWRAP_ELLIPSIS, TEXT_ROTATE_0, Rect(10, 10, 80, 30)},
-        {TWO_LINES_CENTER, WIDE_TEXT_NONE, TEXT_ROTATE_90, Rect(20, 5, 60, 110)},
-        {TWO_LINES_RIGHT, WIDE_TEXT_NONE, TEXT_ROTATE_180, Rect(10, 10, 140, 60)},
-        {TWO_LINES, WIDE_TEXT_NONE, TEXT_ROTATE_270, Rect(30, 8, 50, 100)},
-        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_270, Rect(10, 5, 70, 110)},
+        {PANGRAM_LEFT, WIDE_TEXT_NONE, TEXT_ROTATE_0, Rect(10, 10, 140, 40), 0, 0},
+        {PANGRAM_LEFT, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 100, 100), -4, 7},
+        {PANGRAM_RIGHT, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_90, Rect(10, 5, 80, 110), 5, 9},
+        {TWO_LINES_RIGHT, WIDE_TEXT_NONE, TEXT_ROTATE_0, Rect(10, 10, 140, 60), 0, 12},
+        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 100, 90), 0, 0},
+        {PANGRAM_RIGHT, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_0, Rect(10, 10, 130, 90), 0, 0},
+        {PANGRAM_LEFT, WIDE_TEXT_CHARWRAP_ELLIPSIS, TEXT_ROTATE_0, Rect(10, 10, 80, 30), 0, 0},
+        {TWO_LINES_CENTER, WIDE_TEXT_NONE, TEXT_ROTATE_90, Rect(20, 5, 60, 110), 0, 0},
+        {TWO_LINES_RIGHT, WIDE_TEXT_NONE, TEXT_ROTATE_180, Rect(10, 10, 140, 60), 0, 0},
+        {TWO_LINES, WIDE_TEXT_NONE, TEXT_ROTATE_270, Rect(30, 8, 50, 100), 0, 0},
+        {PANGRAM_CENTER, WIDE_TEXT_WORDWRAP, TEXT_ROTATE_270, Rect(10, 5, 70, 110), 0, 0},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(testing::Message()
                      << "text " << c.text << " action " << c.action << " rotation " << c.rotation);
         LoneText t(c.text, c.rect, c.action, c.rotation);
+        t.area.setLinespacing(c.linespace);
+        t.area.setIndentation(c.indentation);
         t.drawn();
         const Rect ink = t.scene.inkBounds();
         const Rect text = t.textRect();
