@@ -1,4 +1,4 @@
-#include "../../framework/source/platform/hal/simulator/sdl2/platform/TerminalConsole.hpp"
+#include <platform/hal/simulator/sdl2/platform/TerminalConsole.hpp>
 
 #include <cstdio>
 #include <fstream>

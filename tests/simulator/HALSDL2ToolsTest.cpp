@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "../../framework/source/platform/hal/simulator/sdl2/platform/Clipboard.hpp"
+#include <platform/hal/simulator/sdl2/platform/Clipboard.hpp>
 #include "SimulatorFixture.hpp"
 
 namespace hmi

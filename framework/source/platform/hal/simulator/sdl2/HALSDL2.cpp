@@ -36,7 +36,7 @@
 #include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 
 #include "platform/DisplayConnection.hpp"
-#include "platform/TerminalConsole.hpp"
+#include <platform/hal/simulator/sdl2/platform/TerminalConsole.hpp>
 
 namespace hmi
 {

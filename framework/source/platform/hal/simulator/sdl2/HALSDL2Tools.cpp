@@ -25,7 +25,7 @@
 #include <hmi/lcd/LCD.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 
-#include "platform/Clipboard.hpp"
+#include <platform/hal/simulator/sdl2/platform/Clipboard.hpp>
 
 namespace hmi
 {

@@ -1,4 +1,4 @@
-#include "platform/TerminalConsole.hpp"
+#include <platform/hal/simulator/sdl2/platform/TerminalConsole.hpp>
 
 #include <hmi/Utils.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>

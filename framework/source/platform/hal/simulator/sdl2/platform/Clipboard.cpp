@@ -19,7 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "Clipboard.hpp"
+#include <platform/hal/simulator/sdl2/platform/Clipboard.hpp>
 
 namespace hmi
 {

@@ -1,4 +1,4 @@
-#include "TerminalConsole.hpp"
+#include <platform/hal/simulator/sdl2/platform/TerminalConsole.hpp>
 
 #include <cstdio>
 #include <fcntl.h>
