@@ -17,6 +17,7 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/FrameBufferAllocator.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/PixelFormat.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 
 namespace hmi
@@ -244,21 +245,13 @@ int HALSDL2::transferThreadMain(void* data)
         {
             Rect rect;
             const uint8* block = allocator->getBlockForTransfer(rect);
-            int bytesPerPixel = 0;
-            switch (format)
+            const int bytesPerPixel = pixelformat::bytesPerPixel(format);
+            if (format != Bitmap::RGB565 && format != Bitmap::RGB888)
             {
-            case Bitmap::RGB565:
-                bytesPerPixel = 2;
-                break;
-            case Bitmap::RGB888:
-                bytesPerPixel = 3;
-                break;
-            default:
                 // One literal: the report prints the expression as written.
                 // clang-format off
                 HMI_ASSERT(!"HALSDL2::REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER only supports 16bit or 24bit framebuffer");
                 // clang-format on
-                break;
             }
             // Only the part of the block inside the frame buffer is copied.
             Rect visible = rect;

@@ -18,6 +18,7 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/lcd/Pixel.hpp>
+#include <hmi/lcd/PixelFormat.hpp>
 
 namespace hmi
 {
@@ -230,9 +231,9 @@ void SimulatorPresentation::convertArea(const uint16* src, Bitmap::BitmapFormat 
         {
             // Sub-byte formats: every row starts on a new byte. BW keeps its leftmost pixel in
             // the most significant bit, the grey formats theirs in the least significant bits.
-            const int bits = format == Bitmap::BW ? 1 : (format == Bitmap::GRAY2 ? 2 : 4);
+            const int bits = pixelformat::bitsPerPixel(format);
             const int perByte = 8 / bits;
-            const int rowBytes = (w + perByte - 1) / perByte;
+            const size_t rowBytes = pixelformat::bytesPerRow(format, static_cast<uint32>(w));
             const unsigned mask = (1u << bits) - 1;
             const unsigned scale = 255 / mask; // 0xFF, 0x55 or 0x11
             const uint8* row = bytes + static_cast<size_t>(y) * rowBytes;
