@@ -55,6 +55,20 @@ protected:
         return (static_cast<int64_t>(value) + static_cast<int64_t>(delta) * n) >> 16; // as texelOf
     }
 
+    /// Whether the last of pixelsToDraw samples from (U, V) lies outside texels [0, limitX) x
+    /// [0, limitY); false for an empty stretch. The first sample lies inside, and U and V move
+    /// linearly, so the stretch stays inside when its last sample does.
+    static bool lastSampleOutside(int pixelsToDraw, int U, int V, int dUdx, int dVdx, int limitX, int limitY)
+    {
+        if (pixelsToDraw <= 0)
+        {
+            return false;
+        }
+        const int64_t lastX = texelAfter(U, dUdx, pixelsToDraw - 1);
+        const int64_t lastY = texelAfter(V, dVdx, pixelsToDraw - 1);
+        return !(lastX >= 0 && lastX < limitX && lastY >= 0 && lastY < limitY);
+    }
+
     /// Rounds U and V to the nearest texel, skips leading samples outside the texture and tells
     /// whether the rest of the stretch may leave it (true: draw with per-pixel tests).
     bool overrunCheckNearestNeighbor(uint16_t*& destBits, int& pixelsToDraw, int& U, int& V, int dUdx,
@@ -67,13 +81,7 @@ protected:
             advance(destBits, U, V, dUdx, dVdx);
             pixelsToDraw--;
         }
-        if (pixelsToDraw <= 0)
-        {
-            return false;
-        }
-        const int64_t lastX = texelAfter(U, dUdx, pixelsToDraw - 1);
-        const int64_t lastY = texelAfter(V, dVdx, pixelsToDraw - 1);
-        return !(lastX >= 0 && lastX < maxWidth && lastY >= 0 && lastY < maxHeight);
+        return lastSampleOutside(pixelsToDraw, U, V, dUdx, dVdx, maxWidth, maxHeight);
     }
 
     /// Skips leading samples whose 2 x 2 block is entirely outside the texture; true when the
@@ -94,13 +102,8 @@ protected:
             advance(destBits, U, V, dUdx, dVdx);
             pixelsToDraw--;
         }
-        if (pixelsToDraw <= 0)
-        {
-            return false;
-        }
-        const int64_t lastX = texelAfter(U, dUdx, pixelsToDraw - 1);
-        const int64_t lastY = texelAfter(V, dVdx, pixelsToDraw - 1);
-        return !(lastX >= 0 && lastX < maxWidth - 1 && lastY >= 0 && lastY < maxHeight - 1);
+        // A 2 x 2 block starting at the last texel column or row reaches beyond the texture.
+        return lastSampleOutside(pixelsToDraw, U, V, dUdx, dVdx, maxWidth - 1, maxHeight - 1);
     }
 };
 

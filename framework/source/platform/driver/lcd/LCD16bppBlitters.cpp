@@ -60,6 +60,20 @@ void writeRGB888(uint16_t& d, const uint8_t* bgr, uint8_t alpha)
     d = blendOntoReplicated(pixel::readBGR(bgr), d, alpha);
 }
 
+/// Hands an L8 blit with a palette of ARGB8888 or RGB888 entries to the DMA engine when it can
+/// copy L8; false when the processor has to draw it.
+bool queuedL8(HAL* hal, const uint8_t* sourceData, const uint8_t* clutData, const BlitArea& area,
+              uint8_t alpha)
+{
+    if (!hasCap(hal->getBlitCaps(), BLIT_OP_COPY_L8))
+    {
+        return false;
+    }
+    hal->blitCopy(reinterpret_cast<const uint16_t*>(sourceData + area.offset), clutData, area.part.x,
+                  area.part.y, area.part.width, area.part.height, area.source.width, alpha, true,
+                  HAL::FRAME_BUFFER_WIDTH, Bitmap::L8, Bitmap::RGB565, false);
+    return true;
+}
 } // namespace
 
 void LCD16bpp::blitCopy(const uint16_t* sourceData, const Rect& source, const Rect& blitRect, uint8_t alpha,
@@ -255,11 +269,8 @@ void LCD16bpp::blitCopyL8_ARGB8888(const uint8_t* sourceData, const uint8_t* clu
     }
     const BlitArea area = setUpBlit(source, blitRect);
     HAL* const hal = HAL::getInstance();
-    if (hasCap(hal->getBlitCaps(), BLIT_OP_COPY_L8))
+    if (queuedL8(hal, sourceData, clutData, area, alpha))
     {
-        hal->blitCopy(reinterpret_cast<const uint16_t*>(sourceData + area.offset), clutData, area.part.x,
-                      area.part.y, area.part.width, area.part.height, area.source.width, alpha, true,
-                      HAL::FRAME_BUFFER_WIDTH, Bitmap::L8, Bitmap::RGB565, false);
         return;
     }
 
@@ -311,11 +322,8 @@ void LCD16bpp::blitCopyL8_RGB888(const uint8_t* sourceData, const uint8_t* clutD
     }
     const BlitArea area = setUpBlit(source, blitRect);
     HAL* const hal = HAL::getInstance();
-    if (hasCap(hal->getBlitCaps(), BLIT_OP_COPY_L8))
+    if (queuedL8(hal, sourceData, clutData, area, alpha))
     {
-        hal->blitCopy(reinterpret_cast<const uint16_t*>(sourceData + area.offset), clutData, area.part.x,
-                      area.part.y, area.part.width, area.part.height, area.source.width, alpha, true,
-                      HAL::FRAME_BUFFER_WIDTH, Bitmap::L8, Bitmap::RGB565, false);
         return;
     }
 
