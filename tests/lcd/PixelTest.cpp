@@ -1,6 +1,6 @@
 // The shared pixel arithmetic against the per-channel model: the three-lane blends for every
 // destination pixel, the wide fill at every alignment and length, the ARGB8888 line with its
-// run skipping, and the per-format facts.
+// eight-pixel groups, and the per-format facts.
 
 #include "LcdFixture.hpp"
 
@@ -67,7 +67,7 @@ TEST(PixelArithmetic, FillStoresExactlyCountPixelsAtAnyAlignment)
 TEST(PixelArithmetic, ARGB8888LineMatchesThePixelModelAcrossRunsOfEveryKind)
 {
     // Lines mixing transparent, opaque and partial runs of random lengths, so that runs start
-    // and end at every offset of the four-pixel transparency test.
+    // and end at every offset of the eight-pixel groups, and lines end in every tail length.
     std::mt19937 random(12);
     const uint8_t alphas[] = {255, 128, 1};
     for (int line = 0; line < 400; line++)

@@ -171,30 +171,35 @@ inline uint32_t readBGR(const uint8_t* p)
     return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
 }
 
-/// Stores value into count pixels, 128 bytes per step and a short tail. Any alignment of p.
+/// Stores value into count pixels, 256 bytes per step and a short tail. Any alignment of p.
 inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
 {
     // Eight pixels in one vector register (a GCC and Clang extension); memcpy stores it at any
     // alignment.
     typedef uint16_t Pixels8 __attribute__((vector_size(16)));
     const Pixels8 v = {value, value, value, value, value, value, value, value};
-    uint16_t* const end = p + count;
-    for (; end - p >= 64; p += 64)
+    const auto store64 = [&v](uint16_t* q)
+    {
+        // Written out: the compiler does not unroll at the build's optimisation level.
+        std::memcpy(q, &v, sizeof(v));
+        std::memcpy(q + 8, &v, sizeof(v));
+        std::memcpy(q + 16, &v, sizeof(v));
+        std::memcpy(q + 24, &v, sizeof(v));
+        std::memcpy(q + 32, &v, sizeof(v));
+        std::memcpy(q + 40, &v, sizeof(v));
+        std::memcpy(q + 48, &v, sizeof(v));
+        std::memcpy(q + 56, &v, sizeof(v));
+    };
+    for (uint32_t steps = count / 128; steps > 0; steps--, p += 128)
+    {
+        store64(p);
+        store64(p + 64);
+    }
+    for (uint32_t steps = (count % 128) / 8; steps > 0; steps--, p += 8)
     {
         std::memcpy(p, &v, sizeof(v));
-        std::memcpy(p + 8, &v, sizeof(v));
-        std::memcpy(p + 16, &v, sizeof(v));
-        std::memcpy(p + 24, &v, sizeof(v));
-        std::memcpy(p + 32, &v, sizeof(v));
-        std::memcpy(p + 40, &v, sizeof(v));
-        std::memcpy(p + 48, &v, sizeof(v));
-        std::memcpy(p + 56, &v, sizeof(v));
     }
-    for (; end - p >= 8; p += 8)
-    {
-        std::memcpy(p, &v, sizeof(v));
-    }
-    for (; p != end; p++)
+    for (uint32_t rest = count % 8; rest > 0; rest--, p++)
     {
         *p = value;
     }
@@ -208,38 +213,67 @@ inline uint64_t alphaBitsOf4(const uint32_t* p)
     return (pair[0] | pair[1]) & 0xFF000000FF000000ull;
 }
 
+/// Blends eight 0xAARRGGBB pixels onto eight RGB565 pixels, the replicating way, at global
+/// alpha, in 16-bit vector lanes (a GCC and Clang extension). The blend is exact at the ends,
+/// so no pixel needs a branch: own alpha 0 yields the destination unchanged (widening by
+/// replication and packing by truncation undo each other), alpha 255 yields the converted
+/// source.
+inline void blend8ARGB8888(uint16_t* dst, const uint32_t* src, uint8_t alpha)
+{
+    typedef uint16_t Lanes __attribute__((vector_size(16)));
+    Lanes lo, hi, d;
+    std::memcpy(&lo, src, sizeof(lo)); // pixels 0-3 as (green << 8 | blue, alpha << 8 | red) pairs
+    std::memcpy(&hi, src + 4, sizeof(hi));
+    std::memcpy(&d, dst, sizeof(d));
+    const Lanes gb = __builtin_shuffle(lo, hi, Lanes{0, 2, 4, 6, 8, 10, 12, 14});
+    const Lanes ar = __builtin_shuffle(lo, hi, Lanes{1, 3, 5, 7, 9, 11, 13, 15});
+    const Lanes r = ar & 0xFF;
+    const Lanes g = gb >> 8;
+    const Lanes b = gb & 0xFF;
+    Lanes a = ar >> 8;
+    if (alpha != 255)
+    {
+        const Lanes x = a * alpha;
+        a = (x + 1 + (x >> 8)) >> 8; // div255
+    }
+    const Lanes ia = 255 - a;
+    const Lanes dr = (d >> 11) << 3;
+    const Lanes dg = ((d >> 5) & 0x3F) << 2;
+    const Lanes db = (d & 0x1F) << 3;
+    Lanes xr = r * a + (dr | (dr >> 5)) * ia;
+    Lanes xg = g * a + (dg | (dg >> 6)) * ia;
+    Lanes xb = b * a + (db | (db >> 5)) * ia;
+    xr = (xr + 1 + (xr >> 8)) >> 8;
+    xg = (xg + 1 + (xg >> 8)) >> 8;
+    xb = (xb + 1 + (xb >> 8)) >> 8;
+    const Lanes out = ((xr << 8) & 0xF800) | ((xg << 3) & 0x07E0) | (xb >> 3);
+    std::memcpy(dst, &out, sizeof(out));
+}
+
 /// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way:
-/// transparent runs are skipped four pixels per test, opaque runs at global alpha 255 are
-/// stored converted, and only the rest blends with a = div255(own alpha * alpha).
+/// groups of eight are skipped when transparent and blended together otherwise; the last
+/// pixels of a line go one by one, opaque ones at global alpha 255 stored converted.
 inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
 {
     const uint32_t* const end = src + count;
-    while (src != end)
+    for (; end - src >= 8; src += 8, dst += 8)
     {
-        while (end - src >= 4 && alphaBitsOf4(src) == 0)
+        if ((alphaBitsOf4(src) | alphaBitsOf4(src + 4)) != 0)
         {
-            src += 4;
-            dst += 4;
+            blend8ARGB8888(dst, src, alpha);
         }
-        if (alpha == 255)
-        {
-            for (; src != end && (*src >> 24) == 0xFF; src++, dst++)
-            {
-                *dst = fromColor(*src);
-            }
-        }
-        if (src == end)
-        {
-            break;
-        }
+    }
+    for (; src != end; src++, dst++)
+    {
         const uint32_t sa = *src >> 24;
-        if (sa != 0)
+        if (sa == 255 && alpha == 255)
         {
-            const uint32_t a = alpha == 255 ? sa : div255(static_cast<uint16_t>(sa * alpha));
-            *dst = blendOntoReplicated(*src, *dst, static_cast<uint8_t>(a));
+            *dst = fromColor(*src);
         }
-        src++;
-        dst++;
+        else if (sa != 0)
+        {
+            *dst = blendOntoReplicated(*src, *dst, div255(static_cast<uint16_t>(sa * alpha)));
+        }
     }
 }
 } // namespace pixel
