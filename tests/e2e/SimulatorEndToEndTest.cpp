@@ -370,26 +370,47 @@ protected:
         return capture("xdotool search --onlyvisible --name '^MyApplication' 2>/dev/null | tail -n 1");
     }
 
-    /// Waits for the window and keeps it in `window`: SDL may replace its first window once, so
-    /// the window counts as there when the same one is found twice in a row, 100 ms apart.
-    bool waitForSettledWindow()
+    /// Waits for the window (other than `replaced`, when given) and keeps it in `window`: SDL
+    /// may replace a new window once, so the window counts as there when the same one is found
+    /// three times in a row, 100 ms apart.
+    bool waitForSettledWindow(const std::string& replaced = "")
     {
         std::string last;
+        int sightings = 0;
         return waitFor(
             [&]
             {
                 window = findWindow();
-                const bool settled = !window.empty() && window == last;
+                sightings = !window.empty() && window != replaced && window == last ? sightings + 1 : 0;
                 last = window;
-                if (!settled)
+                if (sightings < 2)
                 {
                     sleepMs(80);
                 }
-                return settled;
+                return sightings >= 2;
             });
     }
 
     bool titleHas(const std::string& text) { return title().find(text) != std::string::npos; }
+
+    /// Presses F9 and waits until the step mode shows in the title and a frame that was under
+    /// way has reached the window: two screenshots in a row are the same. `still` is the last.
+    bool freeze(Image& still)
+    {
+        xdotool("key F9");
+        if (!waitFor([&] { return titleHas(" (step)"); }))
+        {
+            return false;
+        }
+        Image previous;
+        return waitFor(
+            [&]
+            {
+                previous = still;
+                return !screenshot(still).empty() && still == previous;
+            },
+            5000);
+    }
 
     /// Takes screenshots until one differs from `than`; false when none does within the time.
     bool waitForChange(const Image& than, Image& shot)
@@ -515,11 +536,9 @@ TEST_F(SimulatorEndToEndTest, CtrlF3SavesTheNextFiftyFramesOnePerFrame)
 
 TEST_F(SimulatorEndToEndTest, F9FreezesTheDisplayAndF10StepsOneFrame)
 {
-    xdotool("key F9");
-    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
     Image a;
     Image b;
-    ASSERT_FALSE(screenshot(a).empty());
+    ASSERT_TRUE(freeze(a)) << title();
     sleepMs(400); // about 24 frames' time
     ASSERT_FALSE(screenshot(b).empty());
     EXPECT_TRUE(a == b) << "time passes but the frozen display does not change";
@@ -539,8 +558,7 @@ TEST_F(SimulatorEndToEndTest, F5RestartsTheArcAtTheTop)
     Image shot;
     ASSERT_TRUE(waitFor([&] { return !screenshot(shot).empty() && arcMiddle(shot) > 30; }))
         << "the arc travels away from the top";
-    xdotool("key F9");
-    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
+    ASSERT_TRUE(freeze(shot)) << title();
     xdotool("key F5");
     EXPECT_TRUE(waitFor(
         [&] { return !screenshot(shot).empty() && std::fabs(turn(0.0, arcMiddle(shot)) - 5.0) <= 1.5; },
@@ -551,10 +569,8 @@ TEST_F(SimulatorEndToEndTest, F5RestartsTheArcAtTheTop)
 
 TEST_F(SimulatorEndToEndTest, ShiftF3PutsTheDisplayOnTheClipboardAsA24BitBitmap)
 {
-    xdotool("key F9"); // a still display, so the screenshot and the clipboard show one frame
-    ASSERT_TRUE(waitFor([&] { return titleHas(" (step)"); })) << title();
-    Image shown;
-    ASSERT_FALSE(screenshot(shown).empty());
+    Image shown; // a still display, so the screenshot and the clipboard show one frame
+    ASSERT_TRUE(freeze(shown)) << title();
     const size_t files = screenshots().size();
     chord("shift", "F3");
     const std::string clip = folder + "/clipboard.bmp";
@@ -607,13 +623,7 @@ TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
     const std::string before = window;
     const std::string place = windowGeometry("Position");
     xdotool("key F4");
-    ASSERT_TRUE(waitFor(
-        [&]
-        {
-            window = findWindow();
-            return !window.empty() && window != before;
-        }))
-        << "F4 did not re-create the window";
+    ASSERT_TRUE(waitForSettledWindow(before)) << "F4 did not re-create the window";
     EXPECT_TRUE(waitFor([&] { return windowGeometry("Position") == place; }, 3000))
         << windowGeometry("Position");
     xdotool("windowfocus --sync " + window);
