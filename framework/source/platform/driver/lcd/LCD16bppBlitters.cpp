@@ -74,6 +74,23 @@ bool queuedL8(HAL* hal, const uint8_t* sourceData, const uint8_t* clutData, cons
                   HAL::FRAME_BUFFER_WIDTH, Bitmap::L8, Bitmap::RGB565, false);
     return true;
 }
+/// The course of the plain L8 blitters after their checks: the set-up, the DMA engine when the
+/// palette format lets it take the blit (dmaCapable) and it can, otherwise write(destination,
+/// index) for every pixel of the part under the frame-buffer lock.
+template <class WritePixel>
+void blitL8(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source, const Rect& blitRect,
+            uint8_t alpha, bool dmaCapable, WritePixel write)
+{
+    const BlitArea area = setUpBlit(source, blitRect);
+    HAL* const hal = HAL::getInstance();
+    if (dmaCapable && queuedL8(hal, sourceData, clutData, area, alpha))
+    {
+        return;
+    }
+    uint16_t* const frameBuffer = hal->lockFrameBuffer();
+    forEachPixel(frameBuffer, area, [sourceData, &write](uint16_t& d, int32 i) { write(d, sourceData[i]); });
+    hal->unlockFrameBuffer();
+}
 } // namespace
 
 void LCD16bpp::blitCopy(const uint16_t* sourceData, const Rect& source, const Rect& blitRect, uint8_t alpha,
@@ -267,22 +284,11 @@ void LCD16bpp::blitCopyL8_ARGB8888(const uint8_t* sourceData, const uint8_t* clu
     {
         return;
     }
-    const BlitArea area = setUpBlit(source, blitRect);
-    HAL* const hal = HAL::getInstance();
-    if (queuedL8(hal, sourceData, clutData, area, alpha))
-    {
-        return;
-    }
-
-    uint16_t* const frameBuffer = hal->lockFrameBuffer();
-    if (alpha > 0)
-    {
-        const uint8_t* const entries = paletteEntries(clutData);
-        forEachPixel(frameBuffer, area,
-                     [sourceData, entries, alpha](uint16_t& d, int32 i)
-                     { writeARGB8888(d, readUint32(entries + 4 * sourceData[i]), alpha); });
-    }
-    hal->unlockFrameBuffer();
+    // At alpha 0 every pixel blends with alpha 0 and stays as it was.
+    const uint8_t* const entries = paletteEntries(clutData);
+    blitL8(sourceData, clutData, source, blitRect, alpha, true,
+           [entries, alpha](uint16_t& d, uint8_t index)
+           { writeARGB8888(d, readUint32(entries + 4 * index), alpha); });
 }
 
 void LCD16bpp::blitCopyL8_RGB565(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
@@ -293,23 +299,13 @@ void LCD16bpp::blitCopyL8_RGB565(const uint8_t* sourceData, const uint8_t* clutD
     {
         return;
     }
-    const BlitArea area = setUpBlit(source, blitRect);
-    HAL* const hal = HAL::getInstance();
-    uint16_t* const frameBuffer = hal->lockFrameBuffer();
     const uint8_t* const entries = paletteEntries(clutData);
-    if (alpha == 255)
-    {
-        forEachPixel(frameBuffer, area,
-                     [sourceData, entries](uint16_t& d, int32 i)
-                     { d = readUint16(entries + 2 * sourceData[i]); });
-    }
-    else
-    {
-        forEachPixel(frameBuffer, area,
-                     [sourceData, entries, alpha](uint16_t& d, int32 i)
-                     { d = blend565(readUint16(entries + 2 * sourceData[i]), d, alpha); });
-    }
-    hal->unlockFrameBuffer();
+    blitL8(sourceData, clutData, source, blitRect, alpha, false,
+           [entries, alpha](uint16_t& d, uint8_t index)
+           {
+               const uint16_t entry = readUint16(entries + 2 * index);
+               d = alpha == 255 ? entry : blend565(entry, d, alpha);
+           });
 }
 
 void LCD16bpp::blitCopyL8_RGB888(const uint8_t* sourceData, const uint8_t* clutData, const Rect& source,
@@ -320,19 +316,9 @@ void LCD16bpp::blitCopyL8_RGB888(const uint8_t* sourceData, const uint8_t* clutD
     {
         return;
     }
-    const BlitArea area = setUpBlit(source, blitRect);
-    HAL* const hal = HAL::getInstance();
-    if (queuedL8(hal, sourceData, clutData, area, alpha))
-    {
-        return;
-    }
-
-    uint16_t* const frameBuffer = hal->lockFrameBuffer();
     const uint8_t* const entries = paletteEntries(clutData);
-    forEachPixel(frameBuffer, area,
-                 [sourceData, entries, alpha](uint16_t& d, int32 i)
-                 { writeRGB888(d, entries + 3 * sourceData[i], alpha); });
-    hal->unlockFrameBuffer();
+    blitL8(sourceData, clutData, source, blitRect, alpha, true,
+           [entries, alpha](uint16_t& d, uint8_t index) { writeRGB888(d, entries + 3 * index, alpha); });
 }
 
 void LCD16bpp::blitCopyAlphaPerPixel(const uint16_t* sourceData, const uint8_t* alphaData, const Rect& source,
