@@ -40,8 +40,9 @@ SimulatorSession::SimulatorSession() : nextEvent(0), statsFile(0), frame(0), ins
 
 SimulatorSession::~SimulatorSession()
 {
-    // The HAL outlives the session (it is built first); it must not call a hook that is gone.
-    if (installedOn)
+    // A HAL that outlives the session must not call a hook that is gone; one that is gone
+    // already is no longer the active HAL and is left alone.
+    if (installedOn && HALSDL2::getActive() == installedOn)
     {
         installedOn->setFrameHook(0);
     }
