@@ -751,7 +751,8 @@ static std::string readText(const std::string& path)
 
 TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
 {
-    // A session of clicks, a drag and F5 in the window, ended after a fixed number of frames.
+    // A session of clicks, a drag, F5 and a typed key in the window, ended after a fixed
+    // number of frames.
     stop(simulator);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     simulator = spawn({SIMULATOR, "--record", "session.txt", "--frames", "600", "--screenshot", "window.png"},
@@ -771,6 +772,8 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     sleepMs(100);
     xdotool("key F5");
     sleepMs(100);
+    xdotool("key a");
+    sleepMs(100);
     xdotool("mousemove --window " + window + " 100 100 click 1");
 
     int status = 0;
@@ -782,7 +785,7 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
 
     const std::string session = readText(folder + "/session.txt");
     EXPECT_EQ(0u, session.find("hmi-input 1\n")) << session;
-    for (const char* event : {" down ", " move ", " up ", " devkey F5\n"})
+    for (const char* event : {" down 120 160\n", " move ", " up ", " devkey F5\n", " key 97\n"})
     {
         EXPECT_NE(std::string::npos, session.find(event)) << event << " in\n" << session;
     }
