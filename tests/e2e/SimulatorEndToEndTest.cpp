@@ -732,6 +732,25 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
         << windowGeometry("Geometry");
 }
 
+TEST_F(SimulatorEndToEndTest, ZoomedWindowIsLargerButItsScreenshotsAreNot)
+{
+    stop(simulator);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    simulator = spawn({SIMULATOR, "--zoom", "2"}, folder, folder + "/output.txt");
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    xdotool("windowfocus --sync " + window);
+    EXPECT_NE(std::string::npos, windowGeometry("Geometry").find("Geometry: 480x640"))
+        << windowGeometry("Geometry");
+    EXPECT_TRUE(titleHas("(zoom 2x)")) << title();
+    Image shot;
+    ASSERT_FALSE(screenshot(shot).empty());
+    EXPECT_EQ(240, shot.w);
+    EXPECT_EQ(320, shot.h);
+    EXPECT_EQ("", strayPixel(shot));
+    EXPECT_GE(arcMiddle(shot), 0);
+}
+
 static std::string readText(const std::string& path)
 {
     std::string text;
