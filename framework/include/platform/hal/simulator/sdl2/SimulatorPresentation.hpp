@@ -19,7 +19,7 @@ namespace hmi
  * area flushed since the last presentation, the 24-bit images (blue, green, red bytes per
  * pixel, rows without gaps) in frame-buffer and in display orientation, and the textures the
  * window is composed from. The 24-bit images follow the shown frame buffer: after the first
- * full conversion only the rows a presentation brings in are converted again, which is
+ * full conversion only the area a presentation brings in is converted again, which is
  * exact because the shown buffer only ever differs from the last presented one inside the
  * flushed area.
  */

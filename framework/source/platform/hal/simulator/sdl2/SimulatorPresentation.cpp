@@ -1,12 +1,17 @@
 // Frame presentation: from the frame buffer the framework draws into to the pixels of the
 // window.
 //
-// A presentation converts the rows of the shown frame buffer that hold the flushed area to the
+// A presentation converts the pixels of the shown frame buffer inside the flushed area to the
 // 24-bit image (blue, green, red bytes per pixel) in frame-buffer orientation, turns that area
 // into display orientation when the display is rotated or narrower than the frame buffer, and
-// uploads it into one streaming texture that holds the whole display image. The window is then
-// composed in full from that texture and the skin, so renderers that do not keep the back
-// buffer between presents still show a whole picture, while only the changed area is copied.
+// writes it into one streaming texture, in the texture's own pixel format, that holds the whole
+// display image. The window is composed from that texture and the skin: in full where the
+// renderer may lose its back buffer at a present (or after anything drew over the window), and
+// only inside the changed area where it keeps it (the software renderer draws straight into
+// the window surface), which is then the only part handed to the window system.
+//
+// Cost: per frame the work is proportional to the flushed area, not to the display; a frame
+// that flushed nothing is not presented at all.
 
 #include <platform/hal/simulator/sdl2/SimulatorPresentation.hpp>
 
