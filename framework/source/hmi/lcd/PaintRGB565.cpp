@@ -4,7 +4,6 @@
 // on 8-bit channels with the destination widened by repeating its top bits.
 
 #include <hmi/lcd/PaintRGB565.hpp>
-#include <hmi/Color.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <hmi/lcd/Pixel.hpp>
 
@@ -22,20 +21,6 @@ const uint16_t BMASK = 0x001F;
 
 using pixel::readUint32;
 
-// One source pixel with its own alpha: store, skip or blend with the 8-bit channels.
-inline void blendARGB(uint16_t* p, uint32_t argb, uint8_t alpha)
-{
-    const uint8_t a = LCD::div255(static_cast<uint16_t>((argb >> 24) * alpha));
-    if (a == 255)
-    {
-        *p = getNativeColor(colortype(argb));
-    }
-    else if (a != 0)
-    {
-        *p = alphaBlend24bit(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8),
-                             static_cast<uint8_t>(argb), *p, a);
-    }
-}
 } // namespace
 
 uint16_t alphaBlend(uint16_t R, uint16_t G, uint16_t B, uint16_t bufpix, uint8_t alpha)
@@ -54,11 +39,7 @@ uint16_t alphaBlend(uint16_t newpix, uint16_t bufpix, uint8_t alpha)
 
 uint16_t alphaBlend24bit(uint8_t R, uint8_t G, uint8_t B, uint16_t bufpix, uint8_t alpha)
 {
-    const uint32_t ia = 255 - alpha;
-    const uint32_t r = (R * static_cast<uint32_t>(alpha) + Color::getRedFromRGB565(bufpix) * ia) / 255;
-    const uint32_t g = (G * static_cast<uint32_t>(alpha) + Color::getGreenFromRGB565(bufpix) * ia) / 255;
-    const uint32_t b = (B * static_cast<uint32_t>(alpha) + Color::getBlueFromRGB565(bufpix) * ia) / 255;
-    return pixel::fromRGB(r, g, b);
+    return pixel::blendOntoReplicated(R, G, B, bufpix, alpha);
 }
 
 uint16_t getNativeColor(colortype color)
@@ -101,9 +82,11 @@ void lineFromRGB565(uint16_t* const ptr, const uint16_t* const data, const unsig
 void lineFromARGB8888(uint16_t* const ptr, const uint32_t* const data, const unsigned count,
                       const uint8_t alpha)
 {
-    for (unsigned i = 0; i < count; i++)
+    // a = div255(own alpha * alpha): 255 stores the converted pixel, 0 leaves the destination,
+    // anything else blends onto the destination widened by replication.
+    if (alpha != 0)
     {
-        blendARGB(ptr + i, data[i], alpha);
+        pixel::blendLineARGB8888(ptr, data, count, alpha);
     }
 }
 
@@ -111,26 +94,10 @@ void lineFromL8RGB888(uint16_t* const ptr, const uint8_t* const data, const unsi
                       const uint8_t alpha)
 {
     const uint8_t* const clut = getL8Palette();
-    if (alpha == 255)
-    {
-        for (unsigned i = 0; i < count; i++)
-        {
-            const uint8_t* e = clut + 3 * data[i];
-            ptr[i] = static_cast<uint16_t>(((e[2] << 8) & RMASK) | ((e[1] << 3) & GMASK) | (e[0] >> 3));
-        }
-        return;
-    }
-    const uint32_t ia = 255 - alpha;
     for (unsigned i = 0; i < count; i++)
     {
-        const uint8_t* e = clut + 3 * data[i];
-        const uint16_t d = ptr[i];
-        const uint32_t r = LCD::div255(static_cast<uint16_t>(e[2] * alpha + Color::getRedFromRGB565(d) * ia));
-        const uint32_t g =
-            LCD::div255(static_cast<uint16_t>(e[1] * alpha + Color::getGreenFromRGB565(d) * ia));
-        const uint32_t b =
-            LCD::div255(static_cast<uint16_t>(e[0] * alpha + Color::getBlueFromRGB565(d) * ia));
-        ptr[i] = pixel::fromRGB(r, g, b);
+        const uint32_t entry = pixel::readBGR(clut + 3 * data[i]);
+        ptr[i] = alpha == 255 ? pixel::fromColor(entry) : pixel::blendOntoReplicated(entry, ptr[i], alpha);
     }
 }
 
