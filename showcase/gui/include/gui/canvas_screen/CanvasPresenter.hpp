@@ -1,0 +1,23 @@
+#ifndef GUI_CANVAS_SCREEN_CANVASPRESENTER_HPP
+#define GUI_CANVAS_SCREEN_CANVASPRESENTER_HPP
+
+#include <gui/model/ModelListener.hpp>
+#include <mvp/Presenter.hpp>
+
+class CanvasView;
+
+/// The Canvas screen's presenter: between its view and the model.
+class CanvasPresenter : public hmi::Presenter, public ModelListener
+{
+public:
+    explicit CanvasPresenter(CanvasView& v);
+    virtual ~CanvasPresenter() {}
+
+    virtual void activate();
+    virtual void deactivate();
+
+private:
+    CanvasView& view;
+};
+
+#endif
