@@ -1,6 +1,6 @@
-// End-to-end runs of the real simulator: the program is started under a virtual X display
-// (Xvfb), driven with xdotool (keys, mouse) and observed through its own screenshots, the
-// clipboard (read back with xclip) and the window title and geometry.
+// End-to-end runs of the real simulator and of the showcase: the program is started under a
+// virtual X display (Xvfb), driven with xdotool (keys, mouse) and observed through its own
+// screenshots, the clipboard (read back with xclip) and the window title and geometry.
 //
 // Each test starts a fresh simulator in its own working folder, so screenshots of one test
 // never meet those of another. Pixel checks go by the boot screen's geometry: a black
@@ -28,6 +28,8 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "support/GoldenImage.hpp"
 
 namespace
 {
@@ -345,19 +347,23 @@ protected:
 
     static void TearDownTestSuite() { stop(xvfb); }
 
+    /// The program each test starts.
+    virtual std::string program() const { return SIMULATOR; }
+
     void SetUp() override
     {
         if (!missing.empty())
         {
             GTEST_SKIP() << missing << " is not installed";
         }
-        ASSERT_EQ(0, access(SIMULATOR, X_OK)) << SIMULATOR << " is not built";
+        const std::string path = program();
+        ASSERT_EQ(0, access(path.c_str(), X_OK)) << path << " is not built";
         folder = std::string(HMI_BINARY_DIR) + "/tests/e2e_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
         ASSERT_EQ(0, system(("rm -rf '" + folder + "' && mkdir -p '" + folder + "'").c_str()));
         // The simulator talks to the virtual display, not to the offscreen driver of the unit tests.
         setenv("SDL_VIDEODRIVER", "x11", 1);
-        simulator = spawn({SIMULATOR}, folder, folder + "/output.txt");
+        simulator = spawn({path}, folder, folder + "/output.txt");
         unsetenv("SDL_VIDEODRIVER");
         ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
         xdotool("mousemove 400 300");
@@ -932,3 +938,228 @@ TEST(SimulatorNoDisplayTest, WithoutAnyDisplayTheSimulatorSaysHowToRunHeadlessAn
     EXPECT_NE(std::string::npos, output.find("No usable video device")) << output;
     EXPECT_NE(std::string::npos, output.find("--headless")) << output;
 }
+
+// The showcase program: every screen against its golden image, and the ways between screens
+// (swipes, the arrow buttons) and the texts screen's counter. Golden images are F3
+// screenshots under tests/e2e/showcase/. Animated parts (the dynamic bitmap, the turning
+// image, the film, the running arc) change from frame to frame, so they are painted over in
+// magenta in both the golden and the actual image and checked instead for moving: two
+// screenshots differ there.
+namespace
+{
+struct Area
+{
+    int x, y, w, h;
+};
+
+struct ScreenCase
+{
+    const char* name;          // golden image tests/e2e/showcase/<name>.png
+    std::vector<Area> animated; // parts that move every frame
+};
+
+// The screens in navigation order: a swipe to the left goes one down the list.
+const ScreenCase SCREENS[] = {
+    {"texts", {}},
+    {"bitmaps", {}},
+    {"dynamic", {{40, 80, 160, 120}}},
+    {"texturemap", {{0, 48, 240, 240}}},
+    {"video", {{40, 80, 160, 120}}},
+    {"canvas", {{82, 128, 76, 76}}},
+};
+const int NUMBER_OF_SCREENS = sizeof(SCREENS) / sizeof(SCREENS[0]);
+
+const uint32_t MASK = 0xFF00FF;
+
+bool inside(const Area& a, int x, int y)
+{
+    return x >= a.x && x < a.x + a.w && y >= a.y && y < a.y + a.h;
+}
+
+/// The screenshot as 8-bit RGB with the animated parts painted over.
+std::vector<uint8_t> masked(const Image& shot, const std::vector<Area>& animated)
+{
+    std::vector<uint8_t> rgb;
+    for (int y = 0; y < shot.h; y++)
+    {
+        for (int x = 0; x < shot.w; x++)
+        {
+            uint32_t p = shot.at(x, y);
+            for (const Area& a : animated)
+            {
+                p = inside(a, x, y) ? MASK : p;
+            }
+            rgb.push_back(static_cast<uint8_t>(p >> 16));
+            rgb.push_back(static_cast<uint8_t>(p >> 8));
+            rgb.push_back(static_cast<uint8_t>(p));
+        }
+    }
+    return rgb;
+}
+
+bool sameIn(const Image& a, const Image& b, const Area& area)
+{
+    for (int y = area.y; y < area.y + area.h; y++)
+    {
+        for (int x = area.x; x < area.x + area.w; x++)
+        {
+            if (a.at(x, y) != b.at(x, y))
+            {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+class ShowcaseEndToEndTest : public SimulatorEndToEndTest
+{
+protected:
+    std::string program() const override { return HMI_BINARY_DIR "/bin/norvax_showcase"; }
+
+    /// Whether the program still runs (it ends on a failed assertion).
+    bool running()
+    {
+        int status = 0;
+        if (simulator > 0 && waitpid(simulator, &status, WNOHANG) == simulator)
+        {
+            simulator = -1;
+        }
+        return simulator > 0;
+    }
+
+    /// A screenshot taken now; screenshots named from the same second replace each other, so
+    /// the folder is emptied first.
+    bool shoot(Image& shot)
+    {
+        system(("rm -f '" + folder + "/screenshots/'*").c_str());
+        return running() && !screenshot(shot).empty();
+    }
+
+    static std::string goldenPath(const ScreenCase& screen)
+    {
+        return std::string(HMI_SOURCE_DIR) + "/tests/e2e/showcase/" + screen.name + ".png";
+    }
+
+    /// Waits until the display shows the screen's golden image (a switch shows at the next
+    /// frame); the last comparison's result otherwise.
+    ::testing::AssertionResult showsScreen(const ScreenCase& screen, Image& shot)
+    {
+        ::testing::AssertionResult result = ::testing::AssertionFailure() << "no screenshot";
+        waitFor(
+            [&]
+            {
+                if (!shoot(shot))
+                {
+                    return !running();
+                }
+                std::vector<uint8_t> golden;
+                int w = 0;
+                int h = 0;
+                // Quiet polling: only the final comparison writes the actual image.
+                if (hmi::test::readPNG(goldenPath(screen), golden, w, h) && golden == masked(shot, screen.animated))
+                {
+                    result = ::testing::AssertionSuccess();
+                    return true;
+                }
+                return false;
+            },
+            6000);
+        if (!running())
+        {
+            return ::testing::AssertionFailure() << "the program ended; its output is in " << folder;
+        }
+        if (!result && shot.w > 0)
+        {
+            result = hmi::test::matchesGolden(goldenPath(screen), masked(shot, screen.animated), shot.w, shot.h);
+        }
+        return result << " (screen " << screen.name << ")";
+    }
+
+    /// A quick horizontal drag across the middle of the display: left (dx < 0) or right.
+    void swipe(int dx)
+    {
+        const int from = dx < 0 ? 200 : 40;
+        xdotool("mousemove --window " + window + " " + std::to_string(from) + " 160 mousedown 1");
+        sleepMs(60);
+        for (int step = 1; step <= 8; step++)
+        {
+            xdotool("mousemove --window " + window + " " + std::to_string(from + step * dx / 8) + " 160");
+            sleepMs(25);
+        }
+        xdotool("mouseup 1");
+    }
+
+    void click(int x, int y)
+    {
+        xdotool("mousemove --window " + window + " " + std::to_string(x) + " " + std::to_string(y));
+        sleepMs(60);
+        xdotool("mousedown 1");
+        sleepMs(80);
+        xdotool("mouseup 1");
+        sleepMs(60);
+    }
+};
+
+TEST_F(ShowcaseEndToEndTest, SwipesToTheLeftVisitEveryScreenInOrderAndWrapToTheFirst)
+{
+    Image shot;
+    for (int i = 0; i < NUMBER_OF_SCREENS; i++)
+    {
+        const ScreenCase& screen = SCREENS[i];
+        ASSERT_TRUE(showsScreen(screen, shot));
+        // The animated parts run: a later screenshot differs in each of them.
+        for (const Area& area : screen.animated)
+        {
+            Image later;
+            EXPECT_TRUE(waitFor([&] { return shoot(later) && !sameIn(shot, later, area); }, 4000))
+                << screen.name << ": nothing moves in (" << area.x << ", " << area.y << ", " << area.w << ", "
+                << area.h << ")";
+        }
+        swipe(-160);
+    }
+    EXPECT_TRUE(showsScreen(SCREENS[0], shot)) << "after the last screen comes the first";
+}
+
+TEST_F(ShowcaseEndToEndTest, ASwipeToTheRightGoesBackAndFromTheFirstScreenToTheLast)
+{
+    Image shot;
+    ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    swipe(160);
+    EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot));
+    swipe(160);
+    EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 2], shot));
+}
+
+TEST_F(ShowcaseEndToEndTest, TheArrowButtonsGoToTheNeighbouringScreens)
+{
+    Image shot;
+    ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    click(220, 22); // right arrow
+    EXPECT_TRUE(showsScreen(SCREENS[1], shot));
+    click(220, 22);
+    EXPECT_TRUE(showsScreen(SCREENS[2], shot));
+    click(20, 22); // left arrow
+    EXPECT_TRUE(showsScreen(SCREENS[1], shot));
+    click(20, 22);
+    click(20, 22);
+    EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot)) << "left of the first screen is the last";
+}
+
+// The count lives in the model, so it survives leaving the screen and coming back.
+TEST_F(ShowcaseEndToEndTest, ThePlusButtonCountsInTheWildcardAndTheCountOutlivesTheScreen)
+{
+    Image shot;
+    ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    for (int i = 0; i < 3; i++)
+    {
+        click(120, 298);
+    }
+    const ScreenCase counted = {"texts_pressed_3", {}};
+    EXPECT_TRUE(showsScreen(counted, shot));
+    click(220, 22);
+    ASSERT_TRUE(showsScreen(SCREENS[1], shot));
+    click(20, 22);
+    EXPECT_TRUE(showsScreen(counted, shot));
+}
+} // namespace
