@@ -1,8 +1,8 @@
 // Speed of the simulator's frame presentation for the 240 x 320 RGB565 display: converting the
 // frame buffer to the 24-bit image, turning it for a rotated display, and presenting a frame
-// whose dirty area is the strip a turning arc leaves and enters (upload of that strip, then the
-// whole window composed and presented) against one whose whole display changed. The window
-// uses SDL's offscreen driver, so the figures are those of SDL's software renderer.
+// whose dirty area is the strip a turning arc leaves and enters (conversion and upload of that
+// strip, the window composed and presented there) against one whose whole display changed. The
+// window uses SDL's offscreen driver, so the figures are those of SDL's software renderer.
 
 #include <SDL.h>
 
@@ -84,6 +84,7 @@ void BM_PresentFrame(benchmark::State& state)
     {
         hal.flushFrameBuffer(dirty);
         hal.setTFTFrameBuffer(hal.getTFTFrameBuffer());
+        hal.presentFrame();
     }
 }
 BENCHMARK(BM_PresentFrame)->Args({24, 24})->Args({240, 320});
