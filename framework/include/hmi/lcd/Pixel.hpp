@@ -3,7 +3,7 @@
 
 // RGB565 and RGB888 pixel arithmetic shared by the display driver, the texture mappers, the line
 // painters and the canvas: packing, the two ways of widening an RGB565 pixel to 8-bit channels,
-// the per-channel blend, palette reads and wide fills.
+// the per-channel blend, palette reads, wide fills and the ARGB8888 line blend.
 //
 // An RGB565 pixel holds red in bits 15-11, green in 10-5 and blue in 4-0. Widening it to 8-bit
 // channels is done in two ways, and the results differ in the low bits, so every blitter names
@@ -214,7 +214,7 @@ inline uint64_t alphaBitsOf4(const uint32_t* p)
 }
 
 /// Blends eight 0xAARRGGBB pixels onto eight RGB565 pixels, the replicating way, at global
-/// alpha, in 16-bit vector lanes (a GCC and Clang extension). The blend is exact at the ends,
+/// alpha, in 16-bit vector lanes (GCC vector extensions). The blend is exact at the ends,
 /// so no pixel needs a branch: own alpha 0 yields the destination unchanged (widening by
 /// replication and packing by truncation undo each other), alpha 255 yields the converted
 /// source.
