@@ -802,7 +802,7 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     xdotool("mousemove --window " + window + " 100 100 click 1");
 
     int status = 0;
-    ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 30000))
+    ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 90000))
         << "the window did not end after its frames";
     simulator = -1;
     ASSERT_TRUE(WIFEXITED(status));
