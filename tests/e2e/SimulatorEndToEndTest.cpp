@@ -884,6 +884,14 @@ TEST(SimulatorDisplayLossTest, LostDisplayConnectionEndsTheSimulatorAtOnceWithOn
         pid_t server = 0;
         const std::string display = startXvfb(server);
         ASSERT_FALSE(display.empty()) << "Xvfb did not start";
+        // A loaded machine may let the new server answer a moment after it named its display.
+        ASSERT_TRUE(waitFor(
+            [&] {
+                return system(
+                           ("DISPLAY=" + display + " xdotool getdisplaygeometry >/dev/null 2>&1").c_str()) ==
+                       0;
+            }))
+            << "Xvfb on " << display << " does not answer";
         const std::string folder = freshFolder();
         const pid_t simulator = startSimulatorWith(
             {{"DISPLAY", display.c_str()}, {"SDL_VIDEODRIVER", "x11"}, {"WAYLAND_DISPLAY", 0}}, folder);
@@ -954,7 +962,7 @@ struct Area
 
 struct ScreenCase
 {
-    const char* name;          // golden image tests/e2e/showcase/<name>.png
+    const char* name;           // golden image tests/e2e/showcase/<name>.png
     std::vector<Area> animated; // parts that move every frame
 };
 
@@ -1057,7 +1065,8 @@ protected:
                 int w = 0;
                 int h = 0;
                 // Quiet polling: only the final comparison writes the actual image.
-                if (hmi::test::readPNG(goldenPath(screen), golden, w, h) && golden == masked(shot, screen.animated))
+                if (hmi::test::readPNG(goldenPath(screen), golden, w, h) &&
+                    golden == masked(shot, screen.animated))
                 {
                     result = ::testing::AssertionSuccess();
                     return true;
@@ -1071,7 +1080,8 @@ protected:
         }
         if (!result && shot.w > 0)
         {
-            result = hmi::test::matchesGolden(goldenPath(screen), masked(shot, screen.animated), shot.w, shot.h);
+            result =
+                hmi::test::matchesGolden(goldenPath(screen), masked(shot, screen.animated), shot.w, shot.h);
         }
         return result << " (screen " << screen.name << ")";
     }
