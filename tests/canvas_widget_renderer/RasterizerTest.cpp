@@ -4,6 +4,7 @@
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/canvas_widget_renderer/Outline.hpp>
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
+#include <support/DeathText.hpp>
 
 #include <cstdint>
 #include <cstdlib>
@@ -441,19 +442,7 @@ TEST(CanvasWidgetRendererTest, UsageMaximaAndTheirReport)
     EXPECT_EQ(0u, CanvasWidgetRenderer::getMissingBufferSize());
 }
 
-std::string literally(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
+using hmi::test::literally;
 
 TEST(CanvasWidgetRendererDeathTest, ProgrammingErrorsAreReported)
 {

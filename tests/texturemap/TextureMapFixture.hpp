@@ -10,6 +10,7 @@
 #include <hmi/TextureMapTypes.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <string>
+#include <support/DeathText.hpp>
 #include <support/DisplayRig.hpp>
 #include <vector>
 
@@ -45,21 +46,6 @@ struct Texture
                               extra.empty() ? nullptr : extra.data(), width, height, width};
     }
 };
-
-/// A death-test pattern that matches text exactly as written.
-inline std::string literally(const std::string& text)
-{
-    std::string out;
-    for (char c : text)
-    {
-        if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos)
-        {
-            out += '\\';
-        }
-        out += c;
-    }
-    return out;
-}
 
 inline uint16_t variantOf(Bitmap::BitmapFormat format, bool transparent, bool bilinear)
 {
