@@ -65,6 +65,12 @@ public:
      * rebuilt when given.
      */
     uint8* toDisplay24(uint8* src, const Rect* area = 0);
+    /** The 24-bit images no longer follow the shown buffer: the next conversions are whole ones. */
+    void forgetImages()
+    {
+        frameBuffer24Complete = false;
+        display24Complete = false;
+    }
     /** The shown frame buffer as a complete 24-bit display-oriented image, or null before allocation. */
     uint8* displayImage(Bitmap::BitmapFormat format);
 

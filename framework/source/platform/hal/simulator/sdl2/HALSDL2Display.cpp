@@ -143,6 +143,12 @@ void HALSDL2::presentFrame()
     {
         return;
     }
+    if (headless)
+    {
+        // Nothing to show: the images are made when asked for (getDisplayImage), in full.
+        presentation.forgetImages();
+        return;
+    }
     uint8* image = presentation.toFrameBuffer24(shown, lcd().framebufferFormat(), &area);
     renderLCD_FrameBufferToMemory(area, presentation.toDisplay24(image, &area));
 }
