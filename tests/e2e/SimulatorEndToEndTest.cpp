@@ -952,7 +952,7 @@ TEST(SimulatorNoDisplayTest, WithoutAnyDisplayTheSimulatorSaysHowToRunHeadlessAn
 // screenshots under tests/e2e/showcase/. Animated parts (the dynamic bitmap, the turning
 // image, the film, the running arc) change from frame to frame, so they are painted over in
 // magenta in both the golden and the actual image and checked instead for moving: two
-// screenshots differ there.
+// screenshots differ there (tests/showcase compares them exactly, headless at a fixed frame).
 namespace
 {
 struct Area
