@@ -421,6 +421,50 @@ TEST_F(CircleDrawTest, FullRingIsDrawnInStripsThatFitTheBootBuffer)
     EXPECT_EQ(painter.coverage, strips);
 }
 
+// A frame's strips are painted from cells made once and kept at the end of the cell buffer. Any
+// other outline rasterised between two strips may overwrite them; the next strip must then make
+// them afresh, and however the strips fall the pixels are those of one draw.
+TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUsedTheBuffer)
+{
+    circle.setPainter(painter);
+    const Rect all = circle.getMinimalRect();
+    circle.draw(all);
+    const auto whole = painter.coverage;
+    ASSERT_FALSE(whole.empty());
+
+    const struct
+    {
+        const char* what;
+        int split; // rows of the first strip
+        bool otherOutline;
+    } cases[] = {
+        {"two strips", all.height / 2, false},
+        {"another outline between the strips", all.height / 2, true},
+        {"a one-row first strip", 1, true},
+    };
+    for (const auto& k : cases)
+    {
+        setCellBuffer(3600);
+        painter.clear();
+        circle.draw(Rect(all.x, all.y, all.width, static_cast<int16>(k.split)));
+        if (k.otherOutline)
+        {
+            // A tall thin bar: two cells in each of 200 rows fill most of the 449 cells.
+            RecordingPainter elsewhere;
+            Canvas bar(&elsewhere, Rect(0, 0, 240, 320), Rect(0, 0, 240, 320), 255);
+            bar.moveTo(CWRUtil::toQ5<float>(10.5f), CWRUtil::toQ5<int>(0));
+            bar.lineTo(CWRUtil::toQ5<float>(12.5f), CWRUtil::toQ5<int>(0));
+            bar.lineTo(CWRUtil::toQ5<float>(12.5f), CWRUtil::toQ5<int>(200));
+            bar.lineTo(CWRUtil::toQ5<float>(10.5f), CWRUtil::toQ5<int>(200));
+            ASSERT_TRUE(bar.render());
+            ASSERT_FALSE(elsewhere.coverage.empty());
+        }
+        circle.draw(Rect(all.x, static_cast<int16>(all.y + k.split), all.width,
+                         static_cast<int16>(all.height - k.split)));
+        EXPECT_EQ(whole, painter.coverage) << k.what;
+    }
+}
+
 TEST_F(CircleDrawTest, AreasInTheHoleOrOutsideAreRejectedWithoutDrawing)
 {
     circle.setArc(0, 360);

@@ -43,12 +43,20 @@ public:
     /// Bytes the worst outline so far lacked.
     static unsigned getMissingBufferSize();
 
+    /// Changes whenever the buffer is set up, reset or an outline starts storing cells in it, so
+    /// that cells kept in the buffer between draws can be known to be still there.
+    static unsigned getBufferGeneration() { return bufferGeneration; }
+
+    /// Called by an outline when it stores its first cell.
+    static void noteBufferWritten() { bufferGeneration++; }
+
 private:
     static uint8_t* memoryBuffer;
     static unsigned int memoryBufferSize;
     static unsigned int maxCellsUsed;
     static unsigned int maxCellsMissing;
     static bool writeReport;
+    static unsigned bufferGeneration;
 };
 } // namespace hmi
 

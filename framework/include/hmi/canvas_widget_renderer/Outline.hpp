@@ -27,7 +27,8 @@ public:
     /// Reports the cell usage of this outline's life to CanvasWidgetRenderer.
     virtual ~Outline();
 
-    /// Starts an empty outline at the start of the buffer.
+    /// Starts an empty outline at the start of the buffer. Until the first cell is stored (see
+    /// CanvasWidgetRenderer::noteBufferWritten) only the buffer's first cell is written.
     void reset();
 
     void moveTo(int x, int y);

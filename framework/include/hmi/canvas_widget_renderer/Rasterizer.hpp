@@ -20,7 +20,10 @@ public:
         FILL_NON_ZERO = 0
     };
 
-    Rasterizer() : outline(), fillingRule(FILL_NON_ZERO), offsetX(0), offsetY(0), renderWidth(0) {}
+    Rasterizer()
+        : outline(), fillingRule(FILL_NON_ZERO), offsetX(0), offsetY(0), renderWidth(0), renderHeight(0)
+    {
+    }
 
     /// Starts a new outline; the offsets are the rendered area's position inside the widget.
     void reset(int16 offX, int16 offY)
@@ -34,6 +37,7 @@ public:
     void setMaxRender(int16 width, int16 height)
     {
         renderWidth = width;
+        renderHeight = height;
         outline.setMaxRender(width, height);
     }
 
@@ -49,6 +53,17 @@ public:
     bool render(const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
                 uint8_t globalAlpha);
 
+    /// Closes and sorts the outline without painting; numCells receives the count. Returns 0 when
+    /// the outline needed more cells than the buffer holds.
+    const Cell* sortedCells(unsigned& numCells);
+
+    /// Paints cells sorted by row and column that another rasteriser made over a larger area:
+    /// pixel (x, y) of this area is cell (x + cellX, y + cellY). Only the rows of this area are
+    /// swept; cells left of it still add their cover. The outline of this rasteriser is unused.
+    void renderCells(const Cell* cells, unsigned numCells, int cellX, int cellY,
+                     const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
+                     uint8_t globalAlpha) const;
+
     /// Coverage 0..255 of a doubled area in 1/32^2 pixel units (2048 is one full pixel).
     int calculateAlpha(int area) const
     {
@@ -61,11 +76,16 @@ public:
     }
 
 private:
+    /// Paints the sorted cells from cell up to end, cell (cellX, cellY) being pixel (0, 0).
+    void sweep(const Cell* cell, const Cell* end, int cellX, int cellY, const AbstractPainter* const painter,
+               uint8_t* buffer, int16 stride, uint8_t xAdjust, uint8_t globalAlpha) const;
+
     Outline outline;
     int fillingRule; ///< Always FILL_NON_ZERO.
     int16 offsetX;   ///< Rendered area's x inside the widget, pixels.
     int16 offsetY;   ///< Rendered area's y inside the widget, pixels.
     int16 renderWidth;
+    int16 renderHeight;
 };
 } // namespace hmi
 

@@ -10,6 +10,7 @@ unsigned int CanvasWidgetRenderer::memoryBufferSize = 0;
 unsigned int CanvasWidgetRenderer::maxCellsUsed = 0;
 unsigned int CanvasWidgetRenderer::maxCellsMissing = 0;
 bool CanvasWidgetRenderer::writeReport = false;
+unsigned CanvasWidgetRenderer::bufferGeneration = 0;
 
 void CanvasWidgetRenderer::setupBuffer(uint8_t* buffer, unsigned bufferSize)
 {
@@ -18,12 +19,14 @@ void CanvasWidgetRenderer::setupBuffer(uint8_t* buffer, unsigned bufferSize)
     memoryBufferSize = bufferSize;
     maxCellsUsed = 0;
     maxCellsMissing = 0;
+    bufferGeneration++;
 }
 
 void CanvasWidgetRenderer::resetBuffer()
 {
     memoryBuffer = 0;
     memoryBufferSize = 0;
+    bufferGeneration++;
 }
 
 bool CanvasWidgetRenderer::hasBuffer()

@@ -125,6 +125,11 @@ inline void Outline::addCurCell()
 {
     if ((curCellPtr->area | curCellPtr->cover) != 0 && curCellPtr->y >= 0 && curCellPtr->y < maxRenderY)
     {
+        if (numCells == 0)
+        {
+            // Cells beyond the scratch slot are about to be written.
+            CanvasWidgetRenderer::noteBufferWritten();
+        }
         if (numCells < maxCells)
         {
             curCellPtr++;

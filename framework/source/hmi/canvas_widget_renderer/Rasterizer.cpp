@@ -13,6 +13,8 @@
 #include <hmi/widgets/canvas/AbstractPainter.hpp>
 #include <hmi/lcd/LCD.hpp>
 
+#include <algorithm>
+
 namespace hmi
 {
 namespace
@@ -23,43 +25,69 @@ const int COVER_TO_AREA = 64; // cover (1/32 pixel) to doubled area (1/32^2 pixe
 bool Rasterizer::render(const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
                         uint8_t globalAlpha)
 {
-    const Cell* cell = outline.closeOutlineAndSortCells();
-    unsigned remaining = outline.getNumCells();
-    if (remaining == 0)
+    unsigned numCells = 0;
+    const Cell* cells = sortedCells(numCells);
+    if (numCells == 0)
     {
         return true;
     }
-    if (outline.wasOutlineTooComplex())
+    if (cells == 0)
     {
         return false;
     }
+    sweep(cells, cells + numCells, 0, 0, painter, buffer, stride, xAdjust, globalAlpha);
+    return true;
+}
 
+const Cell* Rasterizer::sortedCells(unsigned& numCells)
+{
+    const Cell* cells = outline.closeOutlineAndSortCells();
+    numCells = outline.getNumCells();
+    return outline.wasOutlineTooComplex() ? 0 : cells;
+}
+
+void Rasterizer::renderCells(const Cell* cells, unsigned numCells, int cellX, int cellY,
+                             const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
+                             uint8_t globalAlpha) const
+{
+    const auto rowBefore = [](const Cell& c, int row) { return c.y < row; };
+    const Cell* first = std::lower_bound(cells, cells + numCells, cellY, rowBefore);
+    const Cell* end = std::lower_bound(first, cells + numCells, cellY + renderHeight, rowBefore);
+    if (first != end)
+    {
+        sweep(first, end, cellX, cellY, painter, buffer, stride, xAdjust, globalAlpha);
+    }
+}
+
+void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int cellY,
+                       const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
+                       uint8_t globalAlpha) const
+{
     int cover = 0;
     int row = cell->y;
-    int16 widgetY = static_cast<int16>(row + offsetY);
-    uint8_t* rowStart = buffer + stride * row;
+    int16 widgetY = static_cast<int16>(row - cellY + offsetY);
+    uint8_t* rowStart = buffer + stride * (row - cellY);
 
     for (;;)
     {
-        int x = cell->x;
+        const int cellColumn = cell->x;
+        int x = cellColumn - cellX;
         if (cell->y != row)
         {
             row = cell->y;
-            widgetY = static_cast<int16>(row + offsetY);
-            rowStart = buffer + stride * row;
+            widgetY = static_cast<int16>(row - cellY + offsetY);
+            rowStart = buffer + stride * (row - cellY);
         }
 
         // All cells of this pixel.
         int area = cell->area;
         cover += cell->cover;
         cell++;
-        remaining--;
-        while (remaining > 0 && cell->x == x && cell->y == row)
+        while (cell != end && cell->x == cellColumn && cell->y == row)
         {
             area += cell->area;
             cover += cell->cover;
             cell++;
-            remaining--;
         }
 
         if (area != 0)
@@ -77,13 +105,13 @@ bool Rasterizer::render(const AbstractPainter* const painter, uint8_t* buffer, i
             x++;
         }
 
-        if (remaining == 0)
+        if (cell == end)
         {
-            return true;
+            return;
         }
 
         // The run between this pixel and the next cell has the coverage of the running cover.
-        int count = cell->x - x;
+        int count = cell->x - cellX - x;
         if (count > 0)
         {
             if (x < 0)

@@ -52,6 +52,17 @@ public:
 
     bool wasOutlineTooComplex() const { return rasterizer.wasOutlineTooComplex(); }
 
+    /// Closes the polygon and sorts its cells without painting, for later renderCells calls of
+    /// canvases over parts of this one's area; numCells receives the count. Returns 0 when the
+    /// outline became too complex. The cells are in the cell buffer until the next outline stores
+    /// cells there.
+    const Cell* sortedCells(unsigned& numCells);
+
+    /// Paints cells from sortedCells of a canvas of the same widget whose invalidated area
+    /// cellAreaRel holds this one's, with customAlpha scaled by the widget's alpha. Only the
+    /// display orientation of the frame buffer is supported. The polygon of this canvas is unused.
+    void renderCells(const Cell* cells, unsigned numCells, const Rect& cellAreaRel, uint8_t customAlpha = 255);
+
 private:
     /// Bits of the outside code of a point against the invalidated area; 0 is inside.
     enum
@@ -62,6 +73,10 @@ private:
         OUTSIDE_RIGHT = 8
     };
 
+    /// Locks the frame buffer and calls paint(buffer, stride, xAdjust) with the address of the
+    /// area's top-left pixel; returns what paint returns.
+    template <class Paint> bool paintLocked(Paint paint);
+
     /// Widget to area coordinates in frame-buffer orientation.
     void transformToArea(CWRUtil::Q5& x, CWRUtil::Q5& y) const;
     uint8_t outsideCode(const CWRUtil::Q5& x, const CWRUtil::Q5& y) const;
@@ -70,6 +85,7 @@ private:
     int16 canvasAreaWidth;
     uint8_t canvasAlpha;
     Rect dirtyAreaAbsolute;
+    Rect areaRel; ///< The invalidated area, widget-relative, in frame-buffer orientation.
     Rasterizer rasterizer;
 
     CWRUtil::Q5 offsetX;

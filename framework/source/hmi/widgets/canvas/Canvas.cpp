@@ -26,7 +26,7 @@ namespace hmi
 Canvas::Canvas(const AbstractPainter* const painter_, const Rect& canvasAreaAbs,
                const Rect& invalidatedAreaRel, uint8_t globalAlpha)
     : painter(painter_), canvasAreaWidth(canvasAreaAbs.width), canvasAlpha(globalAlpha), dirtyAreaAbsolute(),
-      rasterizer(), offsetX(0), offsetY(0), invalidatedAreaWidth(0), invalidatedAreaHeight(0),
+      areaRel(), rasterizer(), offsetX(0), offsetY(0), invalidatedAreaWidth(0), invalidatedAreaHeight(0),
       isPenDown(false), wasPenDown(false), previousX(0), previousY(0), previousOutside(0), penDownOutside(0),
       initialMoveToX(0), initialMoveToY(0)
 {
@@ -39,6 +39,7 @@ Canvas::Canvas(const AbstractPainter* const painter_, const Rect& canvasAreaAbs,
     Rect area = invalidatedAreaRel;
     DisplayTransformation::transformDisplayToFrameBuffer(area, canvasAreaAbs);
 
+    areaRel = area;
     rasterizer.reset(area.x, area.y);
     offsetX = CWRUtil::toQ5<int>(area.x);
     offsetY = CWRUtil::toQ5<int>(area.y);
@@ -166,7 +167,39 @@ bool Canvas::render(uint8_t customAlpha)
     {
         return false;
     }
+    return paintLocked([&](uint8_t* buffer, int16 stride, uint8_t xAdjust)
+                       { return rasterizer.render(painter, buffer, stride, xAdjust, alpha); });
+}
 
+const Cell* Canvas::sortedCells(unsigned& numCells)
+{
+    if (!close())
+    {
+        numCells = 0;
+        return 0;
+    }
+    return rasterizer.sortedCells(numCells);
+}
+
+void Canvas::renderCells(const Cell* cells, unsigned numCells, const Rect& cellAreaRel, uint8_t customAlpha)
+{
+    HMI_ASSERT(HAL::DISPLAY_ROTATION == rotate0 && cellAreaRel.includes(areaRel));
+    const uint8_t alpha = LCD::div255(static_cast<uint16_t>(customAlpha * canvasAlpha));
+    if (alpha == 0 || numCells == 0)
+    {
+        return;
+    }
+    paintLocked(
+        [&](uint8_t* buffer, int16 stride, uint8_t xAdjust)
+        {
+            rasterizer.renderCells(cells, numCells, areaRel.x - cellAreaRel.x, areaRel.y - cellAreaRel.y,
+                                   painter, buffer, stride, xAdjust, alpha);
+            return true;
+        });
+}
+
+template <class Paint> bool Canvas::paintLocked(Paint paint)
+{
     uint8_t* buffer = reinterpret_cast<uint8_t*>(
         HAL::getInstance()->lockFrameBufferForRenderingMethod(painter->getRenderingMethod()));
     const int16 stride = static_cast<int16>(HAL::lcd().framebufferStride());
@@ -179,11 +212,12 @@ bool Canvas::render(uint8_t customAlpha)
     }
     buffer += pixelformat::pixelOffset(format, stride, x, y);
     const uint8_t xAdjust = pixelformat::pixelInByte(format, x);
-    const bool result = rasterizer.render(painter, buffer, stride, xAdjust, alpha);
+    const bool result = paint(buffer, stride, xAdjust);
     painter->tearDown();
     HAL::getInstance()->unlockFrameBuffer();
     return result;
 }
+
 // ---------------------------------------------------------------------------------------------
 // Curves, flattened by de Casteljau halving. A piece is drawn as one segment to its midpoint once
 // it is flat enough: its control points lie within half a pixel of the chord (the distance

@@ -25,8 +25,12 @@
 // the whole circle: the loops stay short and the results are those of the unmoved arc.
 
 #include <hmi/widgets/canvas/Circle.hpp>
+#include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
+#include <hmi/hal/HAL.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <numeric>
 
 namespace hmi
@@ -117,6 +121,25 @@ struct OutlineCache
     Q5 x[CAPACITY];
     Q5 y[CAPACITY];
 } outlineCache;
+
+// The sorted cells of the last polygon replayed over the whole of its widget's minimal rect,
+// kept at the end of the cell buffer (an outline being built writes only the buffer's first cell
+// until it stores cells, which changes the buffer's generation).
+struct CellCache
+{
+    OutlineCache::Key key;
+    Rect area; ///< Widget-relative area the cells cover.
+    unsigned generation = 0;
+    bool valid = false;
+    bool usable = false; ///< False when the cells did not fit.
+    const Cell* cells = 0;
+    unsigned numCells = 0;
+} cellCache;
+
+// Polygons whose points and areas all lie within this many pixels of the widget's origin are
+// rasterised the same way over any part of the widget (the cell stepping is then exact, with no
+// segment cut at the edge of its range).
+const int32 CELL_CACHE_RANGE = 4096 * 32; // Q5
 
 // Receives the polygon of a circle: straight into a canvas, or into the cache.
 class CanvasSink
@@ -493,25 +516,18 @@ bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
         return true;
     }
 
+    if (drawFromCellCache(invalidatedArea))
+    {
+        return true;
+    }
     Canvas canvas(&getPainter(), getAbsoluteRect(), invalidatedArea, getAlpha());
     return buildOutline(canvas) && canvas.render();
 }
 
 bool Circle::buildOutline(Canvas& canvas) const
 {
-    const OutlineCache::Key key = {centerX.v,  centerY.v, radius.v,  lineWidth.v,
-                                   arcStart.v, arcEnd.v,  precision, capPrecision};
-    OutlineCache& c = outlineCache;
-    if (!c.valid || !(c.key == key))
-    {
-        c.key = key;
-        c.numPoints = 0;
-        c.checkAt = -1;
-        c.overflowed = false;
-        CacheSink recorder;
-        emitOutline(recorder);
-        c.valid = true;
-    }
+    refreshOutline();
+    const OutlineCache& c = outlineCache;
     if (c.overflowed)
     {
         CanvasSink direct(canvas);
@@ -533,6 +549,79 @@ bool Circle::buildOutline(Canvas& canvas) const
         }
     }
     return c.checkAt != c.numPoints || !canvas.wasOutlineTooComplex();
+}
+
+void Circle::refreshOutline() const
+{
+    const OutlineCache::Key key = {centerX.v,  centerY.v, radius.v,  lineWidth.v,
+                                   arcStart.v, arcEnd.v,  precision, capPrecision};
+    OutlineCache& c = outlineCache;
+    if (!c.valid || !(c.key == key))
+    {
+        c.key = key;
+        c.numPoints = 0;
+        c.checkAt = -1;
+        c.overflowed = false;
+        CacheSink recorder;
+        emitOutline(recorder);
+        c.valid = true;
+    }
+}
+
+bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
+{
+    const Rect area = getMinimalRect() & Rect(0, 0, getWidth(), getHeight());
+    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || getWidth() > 4096 ||
+        getHeight() > 4096)
+    {
+        return false;
+    }
+    refreshOutline();
+    const OutlineCache& polygon = outlineCache;
+    if (polygon.overflowed)
+    {
+        return false;
+    }
+    for (int i = 0; i < polygon.numPoints; i++)
+    {
+        if (std::abs(polygon.x[i].v) > CELL_CACHE_RANGE || std::abs(polygon.y[i].v) > CELL_CACHE_RANGE)
+        {
+            return false;
+        }
+    }
+
+    CellCache& c = cellCache;
+    const Rect widget = getAbsoluteRect();
+    // Cells that did not fit are not tried again for the same shape and area.
+    if (!c.valid || !(c.key == polygon.key) || c.area != area ||
+        (c.usable && c.generation != CanvasWidgetRenderer::getBufferGeneration()))
+    {
+        c.key = polygon.key;
+        c.area = area;
+        c.valid = true;
+        c.usable = false;
+        Canvas builder(&getPainter(), widget, area, getAlpha());
+        unsigned numCells = 0;
+        const Cell* sorted = buildOutline(builder) ? builder.sortedCells(numCells) : 0;
+        Cell* const buffer = static_cast<Cell*>(CanvasWidgetRenderer::getOutlineBuffer());
+        const unsigned bufferCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
+        if (sorted != 0 && numCells < bufferCells)
+        {
+            Cell* const kept = buffer + (bufferCells - numCells);
+            std::memmove(kept, sorted, numCells * sizeof(Cell));
+            c.cells = kept;
+            c.numCells = numCells;
+            c.usable = true;
+        }
+        c.generation = CanvasWidgetRenderer::getBufferGeneration();
+    }
+    if (!c.usable)
+    {
+        return false;
+    }
+    Canvas canvas(&getPainter(), widget, invalidatedArea, getAlpha());
+    canvas.renderCells(c.cells, c.numCells, area);
+    return true;
 }
 
 template <class Sink> bool Circle::emitOutline(Sink& sink) const
