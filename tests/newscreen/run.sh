@@ -2,7 +2,6 @@
 # The README's walk-through of adding a screen, on a copy of the showcase: newscreen adds the
 # screen Hello, a text and an image are added and regenerated, the view is the one the README
 # shows (taken from README.md), and the copy is built against the libraries of BUILD. Then:
-# - without a new name, newscreen rewrites the committed generated bases unchanged;
 # - a swipe to the right from the first screen reaches Hello, drawn as tests/newscreen/hello.png;
 # - Hello's button leads back to the first screen (the showcase's golden texts.png).
 #   tests/newscreen/run.sh BUILD REPOSITORY
@@ -15,10 +14,6 @@ rm -rf "$work"
 mkdir -p "$work"
 cp -R "$root/showcase" "$work/showcase"
 app=$work/showcase
-
-# The committed generated bases are what newscreen writes.
-"$build/bin/newscreen" "$app" >/dev/null
-diff -r "$root/showcase/generated/gui_generated" "$app/generated/gui_generated"
 
 "$build/bin/newscreen" "$app" Hello
 printf 'text T_HELLO TITLE\tHello, world!\n' >>"$app/assets/texts/texts.txt"

@@ -13,3 +13,9 @@ foreach(entry Dynamic:dynamic:80 TextureMap:texturemap:100 Video:video:120 Canva
                    --screenshot ${CMAKE_BINARY_DIR}/tests/showcase_${screen}.png
                    --compare ${CMAKE_CURRENT_LIST_DIR}/${screen}_frame${frames}.png)
 endforeach()
+
+# The committed assets and generated bases are what the regenerate scripts and newscreen make
+# (regenerate.sh). The scripts build their tools in this build folder, so this runs alone.
+add_test(NAME Showcase.TheCommittedAssetsAreWhatTheirScriptsMake
+         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/regenerate.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+set_tests_properties(Showcase.TheCommittedAssetsAreWhatTheirScriptsMake PROPERTIES RUN_SERIAL TRUE)
