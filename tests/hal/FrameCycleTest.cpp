@@ -188,6 +188,30 @@ TEST_F(FrameCycleTest, TouchIsSampledEveryTouchSampleRateTicks)
     EXPECT_EQ(3, touch.samples);
 }
 
+TEST_F(FrameCycleTest, EachHALCountsItsOwnFramesUntilTheNextTouchSample)
+{
+    hal.useBuffers(false);
+    hal.setTouchSampleRate(3);
+    frame();
+    frame();
+    EXPECT_EQ(0, touch.samples);
+
+    // A second HAL starts counting from nothing, whatever the first one has counted.
+    ScriptedTouchController otherTouch;
+    TestHAL other(dma, lcd, otherTouch);
+    other.initialize();
+    other.registerEventListener(app);
+    other.useBuffers(false);
+    other.setTouchSampleRate(3);
+    for (int expected : {0, 0, 1})
+    {
+        other.vSync();
+        other.backPorchExited();
+        other.frontPorchEntered();
+        EXPECT_EQ(expected, otherTouch.samples);
+    }
+}
+
 TEST_F(FrameCycleTest, TouchHandOffBecomesPressDragAndReleaseAtTheLastPosition)
 {
     hal.useBuffers(false);
