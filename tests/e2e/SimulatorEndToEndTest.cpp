@@ -788,7 +788,7 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     xdotool("mousemove --window " + window + " 120 160 click 1");
     sleepMs(100);
     xdotool("mousemove --window " + window + " 30 250 mousedown 1");
-    for (int x = 50; x <= 210; x += 40)
+    for (int x = 50; x <= 290; x += 40) // the drag ends beside the display, beyond x = 239
     {
         sleepMs(40);
         xdotool("mousemove --window " + window + " " + std::to_string(x) + " 250");
@@ -810,7 +810,8 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
 
     const std::string session = readText(folder + "/session.txt");
     EXPECT_EQ(0u, session.find("hmi-input 1\n")) << session;
-    for (const char* event : {" down 120 160\n", " move ", " up ", " devkey F5\n", " key 97\n"})
+    for (const char* event :
+         {" down 120 160\n", " move 290 250\n", " up 290 250\n", " devkey F5\n", " key 97\n"})
     {
         EXPECT_NE(std::string::npos, session.find(event)) << event << " in\n" << session;
     }

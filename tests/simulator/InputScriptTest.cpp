@@ -22,24 +22,28 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
                              "  hmi-input 1  \r\n"
                              "1 down 0 0\n"
                              "1\tmove 239 319\n"
+                             "2 move -32768 32767\n"
                              "7 up 10 20   \n"
                              "7 key 97\n"
                              "8 devkey f5\n"
                              "9 screenshot shots/after restart.BMP\n";
     InputScript script;
     std::string error;
-    ASSERT_TRUE(script.parse(text, "s.txt", 240, 320, error)) << error;
+    ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const std::vector<InputEvent>& e = script.getEvents();
-    ASSERT_EQ(6u, e.size());
+    ASSERT_EQ(7u, e.size());
     EXPECT_EQ("1 down 0 0", InputScript::format(e[0]));
     EXPECT_EQ("1 move 239 319", InputScript::format(e[1]));
     EXPECT_EQ(InputEvent::TOUCH_MOVE, e[1].type);
     EXPECT_EQ(319, e[1].y);
-    EXPECT_EQ("7 key 97", InputScript::format(e[3]));
-    EXPECT_EQ("8 devkey F5", InputScript::format(e[4]));
-    EXPECT_EQ(5, e[4].key);
-    EXPECT_EQ(InputEvent::SCREENSHOT, e[5].type);
-    EXPECT_EQ("shots/after restart.BMP", e[5].file);
+    // A finger dragged beside the display.
+    EXPECT_EQ(-32768, e[2].x);
+    EXPECT_EQ("2 move -32768 32767", InputScript::format(e[2]));
+    EXPECT_EQ("7 key 97", InputScript::format(e[4]));
+    EXPECT_EQ("8 devkey F5", InputScript::format(e[5]));
+    EXPECT_EQ(5, e[5].key);
+    EXPECT_EQ(InputEvent::SCREENSHOT, e[6].type);
+    EXPECT_EQ("shots/after restart.BMP", e[6].file);
 }
 
 struct MalformedCase
@@ -71,11 +75,17 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
         {"hmi-input 1\n5 tap 1 1\n",
          "m.txt:2: expected an event (down, move, up, key, devkey or screenshot) after the frame number, not "
          "'tap'"},
-        {"hmi-input 1\n5 down\n", "m.txt:2: expected x from 0 to 239 after 'down', not the end of the line"},
-        {"hmi-input 1\n5 down 240 0\n", "m.txt:2: expected x from 0 to 239 after 'down', not '240'"},
+        {"hmi-input 1\n5 down\n",
+         "m.txt:2: expected x from -32768 to 32767 after 'down', not the end of the line"},
+        {"hmi-input 1\n5 down 32768 0\n",
+         "m.txt:2: expected x from -32768 to 32767 after 'down', not '32768'"},
+        {"hmi-input 1\n5 down -32769 0\n",
+         "m.txt:2: expected x from -32768 to 32767 after 'down', not '-32769'"},
+        {"hmi-input 1\n5 down - 0\n", "m.txt:2: expected x from -32768 to 32767 after 'down', not '-'"},
         {"hmi-input 1\n5 move 1\n",
-         "m.txt:2: expected y from 0 to 319 after 'move', not the end of the line"},
-        {"hmi-input 1\n5 up 1 1.5\n", "m.txt:2: expected y from 0 to 319 after 'up', not '1.5'"},
+         "m.txt:2: expected y from -32768 to 32767 after 'move', not the end of the line"},
+        {"hmi-input 1\n5 up 1 1.5\n", "m.txt:2: expected y from -32768 to 32767 after 'up', not '1.5'"},
+        {"hmi-input 1\n5 up 1 +2\n", "m.txt:2: expected y from -32768 to 32767 after 'up', not '+2'"},
         {"hmi-input 1\n5 down 1 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
         // Only whole lines are comments.
         {"hmi-input 1\n7 up 10 20 # lifted\n", "m.txt:2: expected the end of the line, not '# lifted'"},
@@ -91,7 +101,7 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
     {
         InputScript script;
         std::string error;
-        EXPECT_FALSE(script.parse(c.text, "m.txt", 240, 320, error)) << c.text;
+        EXPECT_FALSE(script.parse(c.text, "m.txt", error)) << c.text;
         EXPECT_EQ(c.message, error) << c.text;
         EXPECT_TRUE(script.getEvents().empty()) << c.text;
     }
@@ -101,10 +111,10 @@ TEST(InputScriptTest, BinaryAndMissingFilesAreReportedWithTheirName)
 {
     InputScript script;
     std::string error;
-    EXPECT_FALSE(script.parse(std::string("hmi-input 1\n1 key 9\0\n", 22), "b.bin", 240, 320, error));
+    EXPECT_FALSE(script.parse(std::string("hmi-input 1\n1 key 9\0\n", 22), "b.bin", error));
     EXPECT_EQ("b.bin: expected a text file, found a zero byte", error);
 
-    EXPECT_FALSE(script.load("no/such/script.txt", 240, 320, error));
+    EXPECT_FALSE(script.load("no/such/script.txt", error));
     EXPECT_EQ("no/such/script.txt: cannot read the input script: No such file or directory", error);
 }
 
@@ -127,7 +137,7 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
     ASSERT_TRUE(recorder.finish(9, error)) << error;
 
     InputScript script;
-    ASSERT_TRUE(script.load(path, 240, 320, error)) << error;
+    ASSERT_TRUE(script.load(path, error)) << error;
     std::vector<std::string> lines;
     for (const InputEvent& event : script.getEvents())
     {

@@ -27,7 +27,7 @@ struct InputEvent
 
     uint32 frame = 0;
     Type type = TOUCH_DOWN;
-    int16 x = 0; ///< display coordinates, touch events only
+    int16 x = 0; ///< display coordinates (outside the display beside it), touch events only
     int16 y = 0;
     uint8 key = 0;    ///< KEY: the key code; DEVELOPER_KEY: the function key's number (5 for F5)
     std::string file; ///< SCREENSHOT: the image file (.png or .bmp)
@@ -47,20 +47,20 @@ struct InputEvent
  *     40 screenshot after-restart.png
  *
  * Frame numbers start at 1 and never decrease; several events may share a frame and are
- * applied in file order. Touch coordinates are display pixels.
+ * applied in file order. Touch coordinates are display pixels; a touch beside the display
+ * (a finger dragged off its edge) has coordinates outside it.
  */
 class InputScript
 {
 public:
     /**
-     * Reads the script file at path for a display of width x height pixels. On a problem it
-     * returns false and error holds "PATH:LINE: what was expected" (no line for a file that
-     * cannot be read).
+     * Reads the script file at path. On a problem it returns false and error holds
+     * "PATH:LINE: what was expected" (no line for a file that cannot be read).
      */
-    bool load(const std::string& path, int16 width, int16 height, std::string& error);
+    bool load(const std::string& path, std::string& error);
 
     /** Reads a script from text; name stands for the file in messages. */
-    bool parse(const std::string& text, const std::string& name, int16 width, int16 height, std::string& error);
+    bool parse(const std::string& text, const std::string& name, std::string& error);
 
     const std::vector<InputEvent>& getEvents() const { return events; }
 

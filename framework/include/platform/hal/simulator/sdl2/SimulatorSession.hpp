@@ -33,14 +33,14 @@ public:
     virtual ~SimulatorSession();
 
     /**
-     * Prepares the run for a display of width x height pixels: reads the input script, opens
-     * the recording and the statistics file, creates the folder of the periodic images. On a
-     * problem returns false with one line in error and prepares nothing.
+     * Prepares the run: reads the input script, opens the recording and the statistics file,
+     * creates the folder of the periodic images. On a problem returns false with one line in
+     * error.
      */
-    bool start(const SimulatorOptions& options, int16 width, int16 height, std::string& error);
+    bool start(const SimulatorOptions& options, std::string& error);
 
     /**
-     * Starts the session for the HAL's display and makes it the HAL's frame hook; on a
+     * Starts the session and makes it the HAL's frame hook; on a
      * problem prints it on standard error and ends the program with status 2.
      */
     void install(HALSDL2& hal, const SimulatorOptions& options);
@@ -78,7 +78,7 @@ private:
     InputRecorder recorder;
     FILE* statsFile;
     FrameStatistics statistics;
-    uint32 frame; ///< the frame under way, or the last one run
+    uint32 frame;         ///< the frame under way, or the last one run
     HALSDL2* installedOn; ///< the HAL whose frame hook this is, or null
 };
 

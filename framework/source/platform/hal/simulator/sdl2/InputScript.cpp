@@ -62,8 +62,6 @@ std::string quoted(const std::string& word)
 class LineParser
 {
 public:
-    LineParser(int16 width, int16 height) : width(width), height(height) {}
-
     /// Parses one event line into event; returns what was expected, or an empty text.
     std::string parse(const std::string& line, uint32 previousFrame, InputEvent& event)
     {
@@ -85,10 +83,10 @@ public:
             event.type = name == "down"   ? InputEvent::TOUCH_DOWN
                          : name == "move" ? InputEvent::TOUCH_MOVE
                                           : InputEvent::TOUCH_UP;
-            std::string problem = coordinate(rest, "x", width, name, event.x);
+            std::string problem = coordinate(rest, "x", name, event.x);
             if (problem.empty())
             {
-                problem = coordinate(rest, "y", height, name, event.y);
+                problem = coordinate(rest, "y", name, event.y);
             }
             return problem.empty() ? end(rest) : problem;
         }
@@ -133,17 +131,19 @@ public:
     }
 
 private:
-    std::string coordinate(std::string& rest, const char* axis, int16 size, const std::string& name,
-                           int16& value)
+    /// A coordinate is any 16-bit value: a finger dragged beside the display (the mouse keeps
+    /// reporting while its button is held) touches outside it, and a recording keeps that.
+    std::string coordinate(std::string& rest, const char* axis, const std::string& name, int16& value)
     {
         const std::string word = nextWord(rest);
-        uint32 v = 0;
-        if (!parseWholeNumber(word, 0, static_cast<uint32>(size - 1), v))
+        const bool negative = !word.empty() && word[0] == '-';
+        uint32 magnitude = 0;
+        if (!parseWholeNumber(negative ? word.substr(1) : word, 0, negative ? 32768u : 32767u, magnitude))
         {
-            return std::string("expected ") + axis + " from 0 to " + std::to_string(size - 1) + " after '" +
-                   name + "', not " + quoted(word);
+            return std::string("expected ") + axis + " from -32768 to 32767 after '" + name + "', not " +
+                   quoted(word);
         }
-        value = static_cast<int16>(v);
+        value = static_cast<int16>(negative ? -static_cast<int32>(magnitude) : static_cast<int32>(magnitude));
         return std::string();
     }
 
@@ -151,9 +151,6 @@ private:
     {
         return rest.empty() ? std::string() : "expected the end of the line, not '" + rest + "'";
     }
-
-    int16 width;
-    int16 height;
 };
 } // namespace
 
@@ -169,7 +166,7 @@ const char* InputScript::developerKeyName(uint8 functionKey)
     return 0;
 }
 
-bool InputScript::load(const std::string& path, int16 width, int16 height, std::string& error)
+bool InputScript::load(const std::string& path, std::string& error)
 {
     events.clear();
     FILE* file = fopen(path.c_str(), "rb");
@@ -192,11 +189,10 @@ bool InputScript::load(const std::string& path, int16 width, int16 height, std::
         error = path + ": cannot read the input script";
         return false;
     }
-    return parse(text, path, width, height, error);
+    return parse(text, path, error);
 }
 
-bool InputScript::parse(const std::string& text, const std::string& name, int16 width, int16 height,
-                        std::string& error)
+bool InputScript::parse(const std::string& text, const std::string& name, std::string& error)
 {
     events.clear();
     if (text.find('\0') != std::string::npos)
@@ -204,7 +200,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, int16 
         error = name + ": expected a text file, found a zero byte";
         return false;
     }
-    LineParser parser(width, height);
+    LineParser parser;
     std::istringstream lines(text);
     std::string line;
     int number = 0;

@@ -49,14 +49,13 @@ SimulatorSession::~SimulatorSession()
     closeFiles();
 }
 
-bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, int16 height,
-                             std::string& error)
+bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& error)
 {
     closeFiles();
     options = newOptions;
     nextEvent = 0;
     frame = 0;
-    if (!options.inputFile.empty() && !script.load(options.inputFile, width, height, error))
+    if (!options.inputFile.empty() && !script.load(options.inputFile, error))
     {
         return false;
     }
@@ -86,8 +85,7 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, int16 width, in
 void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
 {
     std::string error;
-    if (!start(newOptions, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT),
-               error))
+    if (!start(newOptions, error))
     {
         fail(2, error);
     }
