@@ -423,7 +423,7 @@ TEST_F(CircleDrawTest, FullRingIsDrawnInStripsThatFitTheBootBuffer)
 
 // A frame's strips are painted from cells made once and kept at the end of the cell buffer. Any
 // other outline rasterised between two strips may overwrite them; the next strip must then make
-// them afresh, and however the strips fall the pixels are those of one draw.
+// them afresh, and however the areas fall (rows or columns) the pixels are those of one draw.
 TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUsedTheBuffer)
 {
     circle.setPainter(painter);
@@ -432,21 +432,28 @@ TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUse
     const auto whole = painter.coverage;
     ASSERT_FALSE(whole.empty());
 
+    const int16 half = static_cast<int16>(all.height / 2);
+    const int16 mid = static_cast<int16>(all.width / 2);
     const struct
     {
         const char* what;
-        int split; // rows of the first strip
+        Rect first, second;
         bool otherOutline;
     } cases[] = {
-        {"two strips", all.height / 2, false},
-        {"another outline between the strips", all.height / 2, true},
-        {"a one-row first strip", 1, true},
+        {"two strips", Rect(all.x, all.y, all.width, half),
+         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)), false},
+        {"another outline between the strips", Rect(all.x, all.y, all.width, half),
+         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)), true},
+        {"a one-row first strip", Rect(all.x, all.y, all.width, 1),
+         Rect(all.x, static_cast<int16>(all.y + 1), all.width, static_cast<int16>(all.height - 1)), true},
+        {"left and right halves", Rect(all.x, all.y, mid, all.height),
+         Rect(static_cast<int16>(all.x + mid), all.y, static_cast<int16>(all.width - mid), all.height), false},
     };
     for (const auto& k : cases)
     {
         setCellBuffer(3600);
         painter.clear();
-        circle.draw(Rect(all.x, all.y, all.width, static_cast<int16>(k.split)));
+        circle.draw(k.first);
         if (k.otherOutline)
         {
             // A tall thin bar: two cells in each of 200 rows fill most of the 449 cells.
@@ -459,8 +466,7 @@ TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUse
             ASSERT_TRUE(bar.render());
             ASSERT_FALSE(elsewhere.coverage.empty());
         }
-        circle.draw(Rect(all.x, static_cast<int16>(all.y + k.split), all.width,
-                         static_cast<int16>(all.height - k.split)));
+        circle.draw(k.second);
         EXPECT_EQ(whole, painter.coverage) << k.what;
     }
 }

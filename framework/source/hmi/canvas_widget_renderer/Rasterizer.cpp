@@ -7,7 +7,7 @@
 // A closed outline's covers sum to zero over every row, so cover need not be reset between rows.
 //
 // Each cell with a non-zero area paints one pixel; the run up to the next cell is one painter call.
-// Pixels outside 0..renderWidth-1 are cut off at both ends.
+// Pixels outside 0..renderWidth-1 are cut off at both ends: cells beyond them only add their cover.
 
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
 #include <hmi/widgets/canvas/AbstractPainter.hpp>
@@ -70,8 +70,6 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
 
     for (;;)
     {
-        const int cellColumn = cell->x;
-        int x = cellColumn - cellX;
         if (cell->y != row)
         {
             row = cell->y;
@@ -79,20 +77,45 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
             rowStart = buffer + stride * (row - cellY);
         }
 
-        // All cells of this pixel.
-        int area = cell->area;
-        cover += cell->cover;
-        cell++;
-        while (cell != end && cell->x == cellColumn && cell->y == row)
+        int x = cell->x - cellX;
+        if (x < 0)
         {
-            area += cell->area;
+            // Cells left of the area only add their cover to the run that follows them.
+            do
+            {
+                cover += cell->cover;
+                cell++;
+            } while (cell != end && cell->y == row && cell->x < cellX);
+            x = 0;
+        }
+        else if (x >= renderWidth)
+        {
+            // Nothing more of this row is painted; its cells still carry their cover.
+            do
+            {
+                cover += cell->cover;
+                cell++;
+            } while (cell != end && cell->y == row);
+            if (cell == end)
+            {
+                return;
+            }
+            continue;
+        }
+        else
+        {
+            // All cells of this pixel.
+            const int column = cell->x;
+            int area = cell->area;
             cover += cell->cover;
             cell++;
-        }
-
-        if (area != 0)
-        {
-            if (x >= 0 && x < renderWidth)
+            while (cell != end && cell->x == column && cell->y == row)
+            {
+                area += cell->area;
+                cover += cell->cover;
+                cell++;
+            }
+            if (area != 0)
             {
                 const uint8_t alpha = LCD::div255(
                     static_cast<uint16_t>(calculateAlpha((cover * COVER_TO_AREA) - area) * globalAlpha));
@@ -101,8 +124,8 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
                     painter->paint(rowStart, static_cast<int16>(xAdjust + x), static_cast<int16>(x + offsetX),
                                    widgetY, 1, alpha);
                 }
+                x++;
             }
-            x++;
         }
 
         if (cell == end)
@@ -112,30 +135,18 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
 
         // The run between this pixel and the next cell has the coverage of the running cover.
         int count = cell->x - cellX - x;
+        if (x + count > renderWidth)
+        {
+            count = renderWidth - x;
+        }
         if (count > 0)
         {
-            if (x < 0)
+            const uint8_t alpha =
+                LCD::div255(static_cast<uint16_t>(calculateAlpha(cover * COVER_TO_AREA) * globalAlpha));
+            if (alpha != 0)
             {
-                count += x;
-                x = 0;
-            }
-            if (count > 0)
-            {
-                if (x + count >= renderWidth)
-                {
-                    count = renderWidth - x;
-                }
-                if (count > 0)
-                {
-                    const uint8_t alpha = LCD::div255(
-                        static_cast<uint16_t>(calculateAlpha(cover * COVER_TO_AREA) * globalAlpha));
-                    if (alpha != 0)
-                    {
-                        painter->paint(rowStart, static_cast<int16>(xAdjust + x),
-                                       static_cast<int16>(x + offsetX), widgetY, static_cast<int16>(count),
-                                       alpha);
-                    }
-                }
+                painter->paint(rowStart, static_cast<int16>(xAdjust + x), static_cast<int16>(x + offsetX), widgetY,
+                               static_cast<int16>(count), alpha);
             }
         }
     }

@@ -58,7 +58,7 @@ void lineFromColor(uint16_t* const ptr, const unsigned count, const uint32_t /*c
     }
     for (unsigned i = 0; i < count; i++)
     {
-        ptr[i] = alphaBlend(native, ptr[i], alpha);
+        ptr[i] = pixel::blend565(native, ptr[i], alpha); // equals alphaBlend, without its divisions
     }
 }
 

@@ -141,6 +141,39 @@ struct CellCache
 // segment cut at the edge of its range).
 const int32 CELL_CACHE_RANGE = 4096 * 32; // Q5
 
+OutlineCache::Key shapeKey(const Q5& centerX, const Q5& centerY, const Q5& radius, const Q5& lineWidth,
+                           const Q5& arcStart, const Q5& arcEnd, uint8_t precision, uint8_t capPrecision)
+{
+    return {centerX.v, centerY.v, radius.v, lineWidth.v, arcStart.v, arcEnd.v, precision, capPrecision};
+}
+
+// The minimal rect of the last shape asked for it, with the widget size it was cut to.
+struct MinimalRectCache
+{
+    OutlineCache::Key key;
+    int16 width = 0;
+    int16 height = 0;
+    bool valid = false;
+    Rect rect;
+} minimalRectCache;
+
+// True when the kept polygon and the area lie within CELL_CACHE_RANGE of the widget's origin.
+bool withinCellCacheRange(const OutlineCache& polygon, const Rect& area)
+{
+    if (polygon.overflowed || area.right() > CELL_CACHE_RANGE / 32 || area.bottom() > CELL_CACHE_RANGE / 32)
+    {
+        return false;
+    }
+    for (int i = 0; i < polygon.numPoints; i++)
+    {
+        if (std::abs(polygon.x[i].v) > CELL_CACHE_RANGE || std::abs(polygon.y[i].v) > CELL_CACHE_RANGE)
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Receives the polygon of a circle: straight into a canvas, or into the cache.
 class CanvasSink
 {
@@ -308,7 +341,19 @@ void Circle::updateArc(const Q5& setStartAngle, const Q5& setEndAngle)
 
 Rect Circle::getMinimalRect() const
 {
-    return getMinimalRect(arcStart, arcEnd);
+    // Asked for by every draw and invalidation of a frame; the shape changes at most once.
+    const OutlineCache::Key key =
+        shapeKey(centerX, centerY, radius, lineWidth, arcStart, arcEnd, precision, capPrecision);
+    MinimalRectCache& c = minimalRectCache;
+    if (!c.valid || !(c.key == key) || c.width != getWidth() || c.height != getHeight())
+    {
+        c.key = key;
+        c.width = getWidth();
+        c.height = getHeight();
+        c.rect = getMinimalRect(arcStart, arcEnd);
+        c.valid = true;
+    }
+    return c.rect;
 }
 
 Rect Circle::getMinimalRect(Q5 start, Q5 end) const
@@ -553,8 +598,8 @@ bool Circle::buildOutline(Canvas& canvas) const
 
 void Circle::refreshOutline() const
 {
-    const OutlineCache::Key key = {centerX.v,  centerY.v, radius.v,  lineWidth.v,
-                                   arcStart.v, arcEnd.v,  precision, capPrecision};
+    const OutlineCache::Key key =
+        shapeKey(centerX, centerY, radius, lineWidth, arcStart, arcEnd, precision, capPrecision);
     OutlineCache& c = outlineCache;
     if (!c.valid || !(c.key == key))
     {
@@ -571,28 +616,14 @@ void Circle::refreshOutline() const
 bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
 {
     const Rect area = getMinimalRect() & Rect(0, 0, getWidth(), getHeight());
-    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || getWidth() > 4096 ||
-        getHeight() > 4096)
+    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea))
     {
         return false;
     }
     refreshOutline();
     const OutlineCache& polygon = outlineCache;
-    if (polygon.overflowed)
-    {
-        return false;
-    }
-    for (int i = 0; i < polygon.numPoints; i++)
-    {
-        if (std::abs(polygon.x[i].v) > CELL_CACHE_RANGE || std::abs(polygon.y[i].v) > CELL_CACHE_RANGE)
-        {
-            return false;
-        }
-    }
-
     CellCache& c = cellCache;
-    const Rect widget = getAbsoluteRect();
-    // Cells that did not fit are not tried again for the same shape and area.
+    // Cells that could not be made are not tried again for the same shape and area.
     if (!c.valid || !(c.key == polygon.key) || c.area != area ||
         (c.usable && c.generation != CanvasWidgetRenderer::getBufferGeneration()))
     {
@@ -600,18 +631,21 @@ bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
         c.area = area;
         c.valid = true;
         c.usable = false;
-        Canvas builder(&getPainter(), widget, area, getAlpha());
-        unsigned numCells = 0;
-        const Cell* sorted = buildOutline(builder) ? builder.sortedCells(numCells) : 0;
-        Cell* const buffer = static_cast<Cell*>(CanvasWidgetRenderer::getOutlineBuffer());
-        const unsigned bufferCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
-        if (sorted != 0 && numCells < bufferCells)
+        if (withinCellCacheRange(polygon, area))
         {
-            Cell* const kept = buffer + (bufferCells - numCells);
-            std::memmove(kept, sorted, numCells * sizeof(Cell));
-            c.cells = kept;
-            c.numCells = numCells;
-            c.usable = true;
+            Canvas builder(&getPainter(), getAbsoluteRect(), area, getAlpha());
+            unsigned numCells = 0;
+            const Cell* sorted = buildOutline(builder) ? builder.sortedCells(numCells) : 0;
+            Cell* const buffer = static_cast<Cell*>(CanvasWidgetRenderer::getOutlineBuffer());
+            const unsigned bufferCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
+            if (sorted != 0 && numCells < bufferCells)
+            {
+                Cell* const kept = buffer + (bufferCells - numCells);
+                std::memmove(kept, sorted, numCells * sizeof(Cell));
+                c.cells = kept;
+                c.numCells = numCells;
+                c.usable = true;
+            }
         }
         c.generation = CanvasWidgetRenderer::getBufferGeneration();
     }
@@ -619,7 +653,7 @@ bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
     {
         return false;
     }
-    Canvas canvas(&getPainter(), widget, invalidatedArea, getAlpha());
+    Canvas canvas(&getPainter(), getAbsoluteRect(), invalidatedArea, getAlpha());
     canvas.renderCells(c.cells, c.numCells, area);
     return true;
 }
