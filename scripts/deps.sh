@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the simulator and the tests need, when missing.
+# Installs the Debian packages the build, the simulator and the tests need, when missing
+# (clang: the fuzz targets of scripts/fuzz.sh).
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
-          xvfb xdotool xclip)
+          xvfb xdotool xclip clang)
 
 missing=()
 for p in "${PACKAGES[@]}"; do
