@@ -66,7 +66,7 @@ TEST_F(LCD16bppFill, WordStoresAreCheckedForAlignment)
     // A buffer on an odd address cannot be brought to a word boundary by peeling a pixel.
     alignas(4) uint8_t memory[64] = {};
     EXPECT_DEATH(lcd.fillBuffer(memory + 1, 8, Rect(0, 0, 4, 2), 0xFFFFFFFF, 255),
-                 literally("(reinterpret_cast<uintptr_t>(wbuf32) & 3) == 0"));
+                 test::literallyOrUndefinedBehaviour("(reinterpret_cast<uintptr_t>(wbuf32) & 3) == 0"));
 }
 
 TEST_F(LCD16bppFill, BlendedFillUsesReplicatingWideningOfTheDestination)

@@ -22,6 +22,17 @@ inline std::string literally(const std::string& text)
     }
     return out;
 }
+/// The pattern for a death test that reaches its assertion through input made invalid on
+/// purpose (a misaligned buffer, a value outside its enumeration): in a sanitizer build the
+/// UndefinedBehaviorSanitizer stops the program at that input first, with its own report.
+inline std::string literallyOrUndefinedBehaviour(const std::string& text)
+{
+#ifdef HMI_SANITIZE
+    return "(" + literally(text) + "|runtime error: )";
+#else
+    return literally(text);
+#endif
+}
 } // namespace test
 } // namespace hmi
 

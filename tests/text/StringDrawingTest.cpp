@@ -449,7 +449,7 @@ TEST(StringDrawingDeathTest, AssertionTexts)
                  literally("vectorFontRenderer && \"No VectorFontRenderer instance found!\""));
 
     const TextRotation bad = static_cast<TextRotation>(4);
-    const std::string rotation = literally("false && \"Unexpected text rotation\"");
+    const std::string rotation = test::literallyOrUndefinedBehaviour("false && \"Unexpected text rotation\"");
     Rect r(1, 2, 3, 4);
     EXPECT_DEATH(LCD::realX(area, 0, 0, bad), rotation);
     EXPECT_DEATH(LCD::realY(area, 0, 0, bad), rotation);
