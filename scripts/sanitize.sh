@@ -12,15 +12,19 @@ jobs="${SANITIZE_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_SANITIZE=ON >/dev/null
 cmake --build "$build" -j"$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:detect_stack_use_after_return=1"
-export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Mesa unloads its DRI driver before the leak check runs, and what the driver kept is then
-# reported from an unknown module that no suppression can name. Loaded at start (behind the
-# sanitizer runtime, which must come first) the driver stays until the end.
+# Mesa's DRI driver, which SDL's video drivers load, is unloaded before the leak check runs:
+# what it kept would then be reported from an unknown module that no suppression can name.
+# Preloaded, it stays until the end. (It is preloaded alone, not behind the sanitizer runtime,
+# so that the tools the tests start, Xvfb and xdotool among them, run as they are; the
+# runtime's check that it comes first is therefore off.)
+asan="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1"
 dri="$(ls /usr/lib/*/dri/swrast_dri.so 2>/dev/null | head -1 || true)"
 if [ -n "$dri" ]; then
-    export LD_PRELOAD="$(gcc -print-file-name=libasan.so) $dri"
+    export LD_PRELOAD="$dri"
+    asan="$asan:verify_asan_link_order=0"
 fi
+export ASAN_OPTIONS="$asan"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
 ctest --output-on-failure -j"$jobs"
