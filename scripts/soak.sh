@@ -51,7 +51,8 @@ done
 [ -n "$window" ] || { echo "soak: no simulator window"; exit 1; }
 
 rss() { awk '/^VmRSS:/ {print $2}' "/proc/$sim/status"; }
-keys=(F1 F2 F3 ctrl+F3 shift+F3 F4 F5 F9 F10 F10 space a Return)
+# SOAK_KEYS replaces the keys pressed (space separated), for example to leave one out.
+read -r -a keys <<<"${SOAK_KEYS:-F1 F2 F3 ctrl+F3 shift+F3 F4 F5 F9 F10 F10 space a Return}"
 RANDOM=12345
 end=$((SECONDS + minutes * 60))
 minute=0

@@ -130,7 +130,7 @@ TEST(PixelFormatFacts, RowsAndAddressesOfWholeAndPartialBytes)
     // Formats without a fixed pixel size, and values outside the enumeration, are no frame buffer.
     const Bitmap::BitmapFormat noPixels[] = {Bitmap::BW_RLE, Bitmap::CUSTOM, Bitmap::COMPRESSED_RGB565,
                                              Bitmap::COMPRESSED_ARGB8888,
-                                             static_cast<Bitmap::BitmapFormat>(40)};
+                                             static_cast<Bitmap::BitmapFormat>(31)};
     for (Bitmap::BitmapFormat f : noPixels)
     {
         EXPECT_EQ(0, pixelformat::bitsPerPixel(f)) << f;
