@@ -314,6 +314,16 @@ void HALSDL2::shutdown()
         SDL_FreeSurface(zoomedShape);
         zoomedShape = 0;
     }
+    // Skins are loaded after start-up and belong to this run of SDL.
+    for (SkinInfo* skin : {&portraitSkin, &landscapeSkin})
+    {
+        if (skin->surface)
+        {
+            SDL_FreeSurface(skin->surface);
+            skin->surface = 0;
+        }
+    }
+    currentSkin = 0;
     if (!sdl_initialized)
     {
         return;
@@ -482,6 +492,10 @@ SDL_Surface* HALSDL2::readSkinImage(const char* path, int displayWidth, int disp
 void HALSDL2::setSkin(DisplayOrientation orientation, SDL_Surface* surface, int x, int y)
 {
     SkinInfo& skin = orientation == ORIENTATION_PORTRAIT ? portraitSkin : landscapeSkin;
+    if (skin.surface && skin.surface != surface)
+    {
+        SDL_FreeSurface(skin.surface); // the skin it replaces is the HAL's to free
+    }
     skin.surface = surface;
     skin.offsetX = surface ? x : 0;
     skin.offsetY = surface ? y : 0;
