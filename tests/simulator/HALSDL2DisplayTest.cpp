@@ -11,6 +11,7 @@
 #include <SDL_image.h>
 #include <hmi/transforms/DisplayTransformation.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
+#include <memory>
 #include <sys/stat.h>
 
 #include "SimulatorFixture.hpp"
@@ -884,6 +885,22 @@ protected:
 
     SimulatorSession session;
 };
+
+// The program's session is static and outlives the HAL it was installed on; at exit its
+// destructor unhooked itself from the HAL long gone (a use after return under AddressSanitizer).
+TEST(SimulatorSessionLifetime, SessionOutlivingItsHALNoLongerTouchesItAtTheEnd)
+{
+    ensureOffscreenSDL();
+    NoDMA dma;
+    LCD16bpp lcd;
+    SDL2TouchController tc;
+    SimulatorSession session;
+    {
+        std::unique_ptr<HALSDL2> hal(new HALSDL2(dma, lcd, tc, 240, 320));
+        session.install(*hal, SimulatorOptions());
+    }
+    // The session ends here; with the HAL's memory poisoned a touch of it would be reported.
+}
 
 TEST_F(SimulatorSessionTest, F6ShowsTheFrameStatisticsInTheTitleUntilPressedAgain)
 {

@@ -46,6 +46,8 @@ public:
     }
     /** Called when the main loop has ended, before taskEntry returns. */
     virtual void runEnded(HALSDL2& hal) { (void)hal; }
+    /** Called when the HAL the hook is set on is destroyed: the hook must not reach it again. */
+    virtual void halDestroyed(HALSDL2& hal) { (void)hal; }
     /** Frame statistics for the window title, shown while F6 has them on. */
     virtual std::string titleText() const { return std::string(); }
 };

@@ -50,6 +50,7 @@ public:
     virtual void developerKeyUsed(HALSDL2& hal, int functionKey) override;
     /** The run has ended (after --frames, or the person quit): finish, and exit on a failure. */
     virtual void runEnded(HALSDL2& hal) override;
+    virtual void halDestroyed(HALSDL2& hal) override;
     virtual std::string titleText() const override;
 
     /**

@@ -160,6 +160,12 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
 HALSDL2::~HALSDL2()
 {
     shutdown();
+    // A hook that outlives the HAL (the program's session is static) forgets it here.
+    if (SimulatorFrameHook* hook = frameHook)
+    {
+        frameHook = 0;
+        hook->halDestroyed(*this);
+    }
     // Messages after the HAL is gone still reach the console, but no longer its print file.
     installSimulatorPrint(nullptr);
     OSWrappers::setServices(nullptr);

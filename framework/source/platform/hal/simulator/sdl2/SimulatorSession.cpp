@@ -93,6 +93,14 @@ void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
     installedOn = &hal;
 }
 
+void SimulatorSession::halDestroyed(HALSDL2& hal)
+{
+    if (installedOn == &hal)
+    {
+        installedOn = 0;
+    }
+}
+
 void SimulatorSession::beforeFrame(HALSDL2& hal, uint32 number)
 {
     frame = number;
