@@ -1,8 +1,11 @@
+#include "CanvasFixture.hpp"
+
 #include <gtest/gtest.h>
 
 #include <hmi/lcd/PaintARGB8888.hpp>
 #include <hmi/lcd/PaintRGB565.hpp>
 #include <hmi/lcd/PaintRGB888.hpp>
+#include <hmi/widgets/canvas/PainterRGB565.hpp>
 
 #include <array>
 #include <vector>
@@ -39,6 +42,42 @@ TEST(PaintRGB565, LineFromColor)
     uint16_t untouched = 0x1111;
     rgb565::lineFromColor(&untouched, 0, 0, 255, 0xFFFF); // an empty line paints nothing
     EXPECT_EQ(0x1111, untouched);
+}
+
+// The colour painter of the canvas widgets blends its edge pixels itself, with the colour widened
+// once (when built and on every setColor): for every alpha it must give what the line painters
+// give, and stop at its count.
+class PainterRGB565Test : public test::CanvasFixture
+{
+};
+
+TEST_F(PainterRGB565Test, BlendsLikeTheLinePaintersForEveryAlpha)
+{
+    const uint32_t colors[] = {0xFFFFFF, 0x000000, 0x12C4F0, 0xFF0080};
+    const uint16_t backgrounds[] = {0x0000, 0xFFFF, 0xA5C3, 0x1F20};
+    for (const uint32_t color : colors)
+    {
+        PainterRGB565 built(color);
+        PainterRGB565 recoloured(0x808080);
+        recoloured.setColor(color);
+        const uint16_t native = rgb565::getNativeColor(color);
+        for (const PainterRGB565* painter : {&built, &recoloured})
+        {
+            for (const uint16_t background : backgrounds)
+            {
+                for (int alpha = 0; alpha <= 255; alpha++)
+                {
+                    std::array<uint16_t, 4> line = {GUARD, background, background, GUARD};
+                    painter->paint(reinterpret_cast<uint8_t*>(line.data()), 1, 0, 0, 2,
+                                   static_cast<uint8_t>(alpha));
+                    const uint16_t expected =
+                        alpha == 255 ? native : rgb565::alphaBlend(native, background, static_cast<uint8_t>(alpha));
+                    ASSERT_EQ((std::array<uint16_t, 4>{GUARD, expected, expected, GUARD}), line)
+                        << std::hex << color << " on " << background << std::dec << " alpha " << alpha;
+                }
+            }
+        }
+    }
 }
 
 TEST(PaintRGB565, BlendHelpers)

@@ -19,7 +19,8 @@ public:
     virtual void setColor(colortype color);
 
 protected:
-    uint16_t color565; ///< painterColor in native form.
+    uint16_t color565;   ///< painterColor in native form.
+    uint64_t colorLanes; ///< color565 widened into the blend's lanes (pixel::shiftedLanesOf).
 };
 } // namespace hmi
 
