@@ -616,7 +616,8 @@ void Circle::refreshOutline() const
 bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
 {
     const Rect area = getMinimalRect() & Rect(0, 0, getWidth(), getHeight());
-    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea))
+    // An area holding the whole shape is the only one of its frame: keeping cells would not pay.
+    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || invalidatedArea == area)
     {
         return false;
     }
