@@ -19,6 +19,13 @@
 // shape's parameters it came from and replayed while they stay the same; a larger polygon is
 // computed for every draw. Drawing happens on one thread, so one cache serves every circle.
 //
+// Cell cache: the first draw of a frame inside the minimal rect rasterises the polygon over the
+// whole minimal rect and keeps the sorted cells at the end of the cell buffer; every dirty
+// rectangle of the frame is then swept out of them. The cells of a row are the same whatever
+// rows or columns an area has (the coarse clipping of a canvas only changes cells beyond its
+// sides, by loops that add no cover inside), so the pixels are those of drawing each area alone.
+// Any outline that stores cells in the buffer meanwhile makes them be built again.
+//
 // Range: angles may lie anywhere in the Q5 range. Before any loop over an arc, the arc is moved by
 // whole periods of everything the loop depends on (a turn for the sine, a turn and the vertex
 // step for the polygon) so that it starts in the first period, and an arc of a turn or more is
