@@ -639,6 +639,23 @@ TEST_F(SimulatorEndToEndTest, F4RecreatesTheWindowInItsPlaceWithItsContent)
     EXPECT_GE(arcMiddle(shot), 0);
 }
 
+// F4 pressed quickly again and again: SDL's messages to a window that F4 has just replaced fail
+// at the X server, which Xlib's default handler answers by ending the program.
+TEST_F(SimulatorEndToEndTest, RapidF4PressesDoNotEndTheProgram)
+{
+    // One shell loop, so that the presses come faster than a window is re-created.
+    system("for i in $(seq 60); do xdotool key --window "
+           "\"$(xdotool search --onlyvisible --name '^MyApplication' | tail -n 1)\" F4; "
+           "sleep 0.05; done >/dev/null 2>&1");
+    int status = 0;
+    EXPECT_NE(simulator, waitpid(simulator, &status, WNOHANG)) << "the simulator ended";
+    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    xdotool("windowfocus --sync " + window);
+    Image shot;
+    ASSERT_FALSE(screenshot(shot).empty());
+    EXPECT_GE(arcMiddle(shot), 0);
+}
+
 TEST_F(SimulatorEndToEndTest, KeysActWhenReleased)
 {
     xdotool("keydown F3");

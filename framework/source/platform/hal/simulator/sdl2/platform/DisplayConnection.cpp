@@ -27,6 +27,31 @@ int onConnectionLost(void*)
     // No exit handlers: they would talk to the dead connection.
     _exit(1);
 }
+
+// The head of Xlib's XErrorEvent, whose layout is part of its ABI.
+struct RequestError
+{
+    int type;
+    void* display;
+    unsigned long resourceId;
+    unsigned long serial;
+    unsigned char errorCode;
+    unsigned char requestCode;
+    unsigned char minorCode;
+};
+typedef int (*ErrorHandler)(void* display, RequestError* error);
+typedef ErrorHandler (*SetErrorHandler)(ErrorHandler handler);
+
+// A request that fails is reported and the program carries on. The usual cause is a request
+// about a window that is already gone, such as a message to the window F4 has just replaced;
+// Xlib's own handler would end the program for it.
+int onRequestFailed(void*, RequestError* error)
+{
+    hmi_printf("X request %u failed with error %u (resource 0x%lx); carrying on\n",
+               static_cast<unsigned>(error->requestCode), static_cast<unsigned>(error->errorCode),
+               error->resourceId);
+    return 0;
+}
 } // namespace
 
 void DisplayConnection::watch()
@@ -46,6 +71,11 @@ void DisplayConnection::watch()
     if (setHandler)
     {
         setHandler(onConnectionLost);
+    }
+    SetErrorHandler setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (setErrorHandler)
+    {
+        setErrorHandler(onRequestFailed);
     }
     dlclose(xlib);
 }

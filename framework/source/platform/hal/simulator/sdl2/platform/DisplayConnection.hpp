@@ -8,7 +8,9 @@ namespace hmi
  * window's client is killed). Xlib then calls its fatal-I/O handler, whose default exits
  * through the process's exit handlers; those would destroy the window over the dead
  * connection and wait for an answer for ever. Ours prints one line and ends the process at
- * once with status 1, touching nothing of the connection.
+ * once with status 1, touching nothing of the connection. A single request that fails (a
+ * message to a window that is already gone) is reported in one line and is not fatal, where
+ * Xlib's default handler would end the program.
  */
 class DisplayConnection
 {
@@ -16,7 +18,7 @@ public:
     /// The line printed when the connection is lost.
     static const char* const LOST_MESSAGE;
 
-    /** Installs the handler when the video driver is X11; does nothing elsewhere. */
+    /** Installs the handlers when the video driver is X11; does nothing elsewhere. */
     static void watch();
 };
 } // namespace hmi
