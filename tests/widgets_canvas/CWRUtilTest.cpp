@@ -32,10 +32,13 @@ TEST(CWRUtilSine, WholeDegreesFollowTheTableAndItsSymmetries)
 
 TEST(CWRUtilSine, TableMatchesRoundedSineEverywhere)
 {
-    for (int a = 0; a <= 90; a++)
+    // Every whole degree of the turn, the magnitude rounded: the quarter table and its symmetries.
+    for (int a = 0; a < 360; a++)
     {
-        const int expected = static_cast<int>(std::floor(std::sin(a * M_PI / 180.0) * 32768.0 + 0.5));
-        EXPECT_EQ(expected, CWRUtil::sine(a)) << a;
+        const double exact = std::sin(a * M_PI / 180.0) * 32768.0;
+        const int magnitude = static_cast<int>(std::floor(std::fabs(exact) + 0.5));
+        EXPECT_EQ(exact < 0 ? -magnitude : magnitude, CWRUtil::sine(a)) << a;
+        EXPECT_EQ(CWRUtil::sine(a), CWRUtil::sine(CWRUtil::toQ5<int>(a)).v) << a;
     }
 }
 

@@ -17,7 +17,7 @@ namespace hmi
 namespace
 {
 // sin(i degrees) x 32768, rounded, for i = 0..90. Entry 90 needs the unsigned range.
-const uint16 sineTable[91] = {
+constexpr uint16 sineTable[91] = {
     0,     572,   1144,  1715,  2286,  2856,  3425,  3993,  4560,  5126,  5690,  6252,  6813,
     7371,  7927,  8481,  9032,  9580,  10126, 10668, 11207, 11743, 12275, 12803, 13328, 13848,
     14365, 14876, 15384, 15886, 16384, 16877, 17364, 17847, 18324, 18795, 19261, 19720, 20174,
@@ -173,21 +173,33 @@ int32 floatToFixed16_16(float f)
 namespace
 {
 // Sine of a whole angle already in 0..359 degrees, by the table's symmetries.
+constexpr int32 sineBySymmetry(int32 a)
+{
+    return a <= 90    ? sineTable[a]
+           : a <= 180 ? sineTable[180 - a]
+           : a <= 270 ? -static_cast<int32>(sineTable[a - 180])
+                      : -static_cast<int32>(sineTable[360 - a]);
+}
+
+// The whole turn unfolded once (at compile time), so a lookup takes no branches; entry 360 is
+// entry 0 again, the right neighbour of 359 degrees.
+struct TurnTable
+{
+    int32 v[361];
+    constexpr TurnTable() : v()
+    {
+        for (int32 a = 0; a < 360; a++)
+        {
+            v[a] = sineBySymmetry(a);
+        }
+        v[360] = v[0];
+    }
+};
+constexpr TurnTable turnTable;
+
 inline int32 sineInTurn(int32 a)
 {
-    if (a <= 90)
-    {
-        return sineTable[a];
-    }
-    if (a <= 180)
-    {
-        return sineTable[180 - a];
-    }
-    if (a <= 270)
-    {
-        return -static_cast<int32>(sineTable[a - 180]);
-    }
-    return -static_cast<int32>(sineTable[360 - a]);
+    return turnTable.v[a];
 }
 } // namespace
 
@@ -219,7 +231,7 @@ CWRUtil::Q15 CWRUtil::sine(Q5 degrees)
     {
         return Q15(s0);
     }
-    const int32 s1 = sineInTurn(whole == 359 ? 0 : whole + 1);
+    const int32 s1 = sineInTurn(whole + 1);
     // The step is below 600 and the fraction below 32: the product fits, and / truncates toward
     // zero like the multiply-divide.
     return Q15(s0 + (s1 - s0) * fraction / 32);
