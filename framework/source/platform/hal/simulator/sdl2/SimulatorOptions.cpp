@@ -40,7 +40,7 @@ enum OptionId
     OPT_SKIN
 };
 
-struct OptionSpec
+struct OptionInfo
 {
     OptionId id;
     const char* name;
@@ -49,7 +49,7 @@ struct OptionSpec
     const char* help;
 };
 
-const OptionSpec OPTIONS[] = {
+const OptionInfo OPTIONS[] = {
     {OPT_HELP, "--help", "", 0, "print this help and exit"},
     {OPT_VERSION, "--version", "", 0, "print the framework version and exit"},
     {OPT_ZOOM, "--zoom", "N", 1, "scale the window by N (1 to 8); Ctrl+plus and Ctrl+minus change it"},
@@ -101,8 +101,8 @@ public:
                 inlineValue = arg.substr(equals + 1);
                 hasInline = true;
             }
-            const OptionSpec* spec = find(name);
-            if (!spec)
+            const OptionInfo* option = find(name);
+            if (!option)
             {
                 if (arg.compare(0, 1, "-") == 0 && arg.size() > 1)
                 {
@@ -110,31 +110,31 @@ public:
                 }
                 return fail("unexpected argument '" + arg + "'");
             }
-            if (seen[spec->id] || (spec->id == OPT_INPUT && seen[OPT_REPLAY]) ||
-                (spec->id == OPT_REPLAY && seen[OPT_INPUT]))
+            if (seen[option->id] || (option->id == OPT_INPUT && seen[OPT_REPLAY]) ||
+                (option->id == OPT_REPLAY && seen[OPT_INPUT]))
             {
-                return fail(std::string(spec->name) + " is given more than once");
+                return fail(std::string(option->name) + " is given more than once");
             }
-            seen[spec->id] = true;
+            seen[option->id] = true;
 
             std::vector<std::string> values;
             if (hasInline)
             {
-                if (spec->valueCount == 0)
+                if (option->valueCount == 0)
                 {
-                    return fail(std::string(spec->name) + " takes no value");
+                    return fail(std::string(option->name) + " takes no value");
                 }
                 values.push_back(inlineValue);
             }
-            while (static_cast<int>(values.size()) < spec->valueCount)
+            while (static_cast<int>(values.size()) < option->valueCount)
             {
                 if (i + 1 >= argc)
                 {
-                    return fail(std::string(spec->name) + " needs " + spec->values);
+                    return fail(std::string(option->name) + " needs " + option->values);
                 }
                 values.push_back(argv[++i]);
             }
-            if (spec->id == OPT_HELP)
+            if (option->id == OPT_HELP)
             {
                 CommandLineResult result;
                 result.run = false;
@@ -142,7 +142,7 @@ public:
                 result.out = commandLineUsage(argc > 0 ? argv[0] : 0);
                 return result;
             }
-            if (spec->id == OPT_VERSION)
+            if (option->id == OPT_VERSION)
             {
                 CommandLineResult result;
                 result.run = false;
@@ -153,7 +153,7 @@ public:
                 result.out = text;
                 return result;
             }
-            const std::string problem = apply(*spec, values);
+            const std::string problem = apply(*option, values);
             if (!problem.empty())
             {
                 return fail(problem);
@@ -163,24 +163,24 @@ public:
     }
 
 private:
-    static const OptionSpec* find(const std::string& name)
+    static const OptionInfo* find(const std::string& name)
     {
-        for (const OptionSpec& spec : OPTIONS)
+        for (const OptionInfo& option : OPTIONS)
         {
-            if (name == spec.name)
+            if (name == option.name)
             {
-                return &spec;
+                return &option;
             }
         }
         return 0;
     }
 
     /// Stores the option's values; returns the problem, or an empty text when they are good.
-    std::string apply(const OptionSpec& spec, const std::vector<std::string>& values)
+    std::string apply(const OptionInfo& option, const std::vector<std::string>& values)
     {
-        const std::string name = spec.name;
+        const std::string name = option.name;
         uint32 number = 0;
-        switch (spec.id)
+        switch (option.id)
         {
         case OPT_ZOOM:
             if (!parseWholeNumber(values[0], 1, 8, number))
@@ -219,7 +219,7 @@ private:
             {
                 return name + " needs a file name ending in .png or .bmp, not '" + values[0] + "'";
             }
-            (spec.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
+            (option.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
             break;
         case OPT_INPUT:
         case OPT_REPLAY:
@@ -230,10 +230,10 @@ private:
             {
                 return name + " needs a file name";
             }
-            (spec.id == OPT_RECORD  ? options.recordFile
-             : spec.id == OPT_STATS ? options.statsFile
-             : spec.id == OPT_SKIN  ? options.skinFile
-                                    : options.inputFile) = values[0];
+            (option.id == OPT_RECORD  ? options.recordFile
+             : option.id == OPT_STATS ? options.statsFile
+             : option.id == OPT_SKIN  ? options.skinFile
+                                      : options.inputFile) = values[0];
             break;
         default:
             break;
@@ -284,11 +284,11 @@ bool SimulatorOptions::isDefault() const
 std::string commandLineUsage(const char* programPath)
 {
     std::string text = std::string("usage: ") + programName(programPath) + " [OPTION]...\n";
-    for (const OptionSpec& spec : OPTIONS)
+    for (const OptionInfo& option : OPTIONS)
     {
-        std::string left = std::string("  ") + spec.name + (spec.valueCount ? " " : "") + spec.values;
+        std::string left = std::string("  ") + option.name + (option.valueCount ? " " : "") + option.values;
         left.resize(left.size() < 28 ? 28 : left.size() + 1, ' ');
-        text += left + spec.help + "\n";
+        text += left + option.help + "\n";
     }
     return text;
 }
