@@ -232,9 +232,11 @@ TEST_F(RoundTrip, DrawingOnATurnedDisplayMatchesTheUncompressedBitmap)
         const std::vector<uint16> expected = rig.draw(1, 4, 2, part, 255);
         if (v.drawable)
         {
-            EXPECT_EQ(-1, test::firstDifference(expected, rig.draw(0, 4, 2, part, 255))) << "drawn compressed";
+            EXPECT_EQ(-1, test::firstDifference(expected, rig.draw(0, 4, 2, part, 255)))
+                << "drawn compressed";
         }
-        Bitmap::setCache(reinterpret_cast<uint16_t*>(memory.data()), static_cast<uint32_t>(memory.size() * 4));
+        Bitmap::setCache(reinterpret_cast<uint16_t*>(memory.data()),
+                         static_cast<uint32_t>(memory.size() * 4));
         const bool cached = Bitmap::decompress(0, dictionary);
         const std::vector<uint16> fromCache = rig.draw(0, 4, 2, part, 255);
         HAL::DISPLAY_ROTATION = rotate0;

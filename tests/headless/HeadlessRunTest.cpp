@@ -51,7 +51,8 @@ protected:
     /// status, with standard output in out and standard error in err.
     int run(const std::string& arguments)
     {
-        const std::string command = "cd '" + folder + "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
+        const std::string command = "cd '" + folder +
+                                    "' && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '" +
                                     SIMULATOR + "' " + arguments + " >out.txt 2>err.txt";
         const int status = system(command.c_str());
         err = readFile(folder + "/err.txt");
@@ -77,7 +78,8 @@ protected:
 TEST_F(HeadlessRunTest, TwoRunsWriteByteIdenticalFiles)
 {
     // The second run writes no statistics: they never touch the frame buffer.
-    ASSERT_EQ(0, run("--headless --frames 30 --screenshot a.png --screenshot-every 10 a --stats a.csv")) << err;
+    ASSERT_EQ(0, run("--headless --frames 30 --screenshot a.png --screenshot-every 10 a --stats a.csv"))
+        << err;
     ASSERT_EQ(0, run("--headless --frames 30 --screenshot-every=10 b --screenshot b.png")) << err;
     for (const char* name : {"a", "b"})
     {
@@ -202,7 +204,8 @@ TEST_F(HeadlessRunTest, BadCommandLinesScriptsAndOutputFilesEndWithStatusTwo)
     EXPECT_EQ(0, run("--version"));
     EXPECT_EQ("norvax_simulator: NORVAX HMI framework 1.0.0\n", out);
     EXPECT_EQ(2, run("--zoom=9"));
-    EXPECT_EQ(0u, err.find("norvax_simulator: --zoom needs a whole number from 1 to 8, not '9'\nusage: ")) << err;
+    EXPECT_EQ(0u, err.find("norvax_simulator: --zoom needs a whole number from 1 to 8, not '9'\nusage: "))
+        << err;
 
     writeFile(path("bad.txt"), "hmi-input 1\n3 down 5 5\n2 up 5 5\n");
     EXPECT_EQ(2, run("--headless --frames 5 --replay bad.txt --screenshot never.png"));

@@ -154,7 +154,8 @@ TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
     const Case cases[] = {
         {"", "not a PNG or BMP file"},
         {"not an image at all, but long enough", "not a PNG or BMP file"},
-        {png + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8), "100000 x 100000 pixels is not a display's size"},
+        {png + std::string("\0\x01\x86\xa0\0\x01\x86\xa0", 8),
+         "100000 x 100000 pixels is not a display's size"},
         {png + std::string("\xff\xff\xff\xff\0\0\0\x01", 8), "-1 x 1 pixels is not a display's size"},
         {bmpInfo + std::string("\0\x20\0\0\0\0\0\x80", 8), "8192 x -1 pixels is not a display's size"},
         {bmpInfo + std::string("\x10\0\0\0\xf0\xff\xff\xff", 8) + "truncated", ""},

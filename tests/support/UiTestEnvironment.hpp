@@ -157,7 +157,6 @@ public:
     int ticks = 0;
 };
 
-
 } // namespace test
 } // namespace hmi
 

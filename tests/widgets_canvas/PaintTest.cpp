@@ -71,7 +71,8 @@ TEST_F(PainterRGB565Test, BlendsLikeTheLinePaintersForEveryAlpha)
                     painter->paint(reinterpret_cast<uint8_t*>(line.data()), 1, 0, 0, 2,
                                    static_cast<uint8_t>(alpha));
                     const uint16_t expected =
-                        alpha == 255 ? native : rgb565::alphaBlend(native, background, static_cast<uint8_t>(alpha));
+                        alpha == 255 ? native
+                                     : rgb565::alphaBlend(native, background, static_cast<uint8_t>(alpha));
                     ASSERT_EQ((std::array<uint16_t, 4>{GUARD, expected, expected, GUARD}), line)
                         << std::hex << color << " on " << background << std::dec << " alpha " << alpha;
                 }

@@ -421,7 +421,8 @@ void FrontendApplicationBase::gotoScreen(hmi::uint16 index)
 )";
     for (const std::string& n : screens)
     {
-        s += "    case SCREEN_" + upper(n) + ":\n        goto" + n + "ScreenNoTransition();\n        break;\n";
+        s +=
+            "    case SCREEN_" + upper(n) + ":\n        goto" + n + "ScreenNoTransition();\n        break;\n";
     }
     s += R"(    default:
         break;
@@ -474,8 +475,9 @@ std::string heapBaseHpp(const std::vector<std::string>& screens)
 )";
     for (const std::string& n : screens)
     {
-        s += fill("#include <gui/@LOWER@_screen/@NAME@Presenter.hpp>\n#include <gui/@LOWER@_screen/@NAME@View.hpp>\n",
-                  n);
+        s += fill(
+            "#include <gui/@LOWER@_screen/@NAME@Presenter.hpp>\n#include <gui/@LOWER@_screen/@NAME@View.hpp>\n",
+            n);
     }
     s += R"(
 /// The generated part of the heap: the lists of every view, presenter and transition the

@@ -53,8 +53,8 @@ bool writePng(const std::string& path, Picture& p)
         return false;
     }
     png_init_io(png, f);
-    png_set_IHDR(png, info, p.w, p.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, p.w, p.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < p.h; y++)
     {
@@ -116,7 +116,8 @@ Picture swatch()
             if (d < 19.0)
             {
                 // Six hue sectors, light inside, dark outside.
-                const int sector = static_cast<int>(std::floor((std::atan2(dy, dx) + M_PI) / (2 * M_PI) * 6.0)) % 6;
+                const int sector =
+                    static_cast<int>(std::floor((std::atan2(dy, dx) + M_PI) / (2 * M_PI) * 6.0)) % 6;
                 double r, g, b;
                 hue(sector / 6.0, r, g, b);
                 const double light = d < 11.0 ? 1.0 : 0.55;
@@ -124,7 +125,8 @@ Picture swatch()
                 continue;
             }
             // A white rim whose outer edge is smoothed with one half-transparent step.
-            const double cover = coverage(x, y, [&](double sx, double sy) { return std::hypot(sx - c, sy - c) < 23.0; });
+            const double cover =
+                coverage(x, y, [&](double sx, double sy) { return std::hypot(sx - c, sy - c) < 23.0; });
             const double alpha = std::round(cover * 2.0) * 255.0 / 2.0;
             if (alpha > 0)
             {
@@ -152,7 +154,8 @@ Picture card()
                 g *= 0.6;
                 b *= 0.6;
             }
-            const double stripe = coverage(x, y, [](double sx, double sy) { return std::fabs(sx - sy) < 5.0; });
+            const double stripe =
+                coverage(x, y, [](double sx, double sy) { return std::fabs(sx - sy) < 5.0; });
             r += (255 - r) * stripe;
             g += (255 - g) * stripe;
             b += (255 - b) * stripe;
@@ -200,7 +203,8 @@ Picture button(Symbol symbol, bool pressed)
     {
         for (int x = 0; x < size; x++)
         {
-            const double disc = coverage(x, y, [](double sx, double sy) { return std::hypot(sx - 20, sy - 20) < 19; });
+            const double disc =
+                coverage(x, y, [](double sx, double sy) { return std::hypot(sx - 20, sy - 20) < 19; });
             if (disc == 0)
             {
                 continue;

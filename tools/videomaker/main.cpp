@@ -89,7 +89,8 @@ Bytes drawFrame(int n)
             {
                 // The frame number: eight 14 x 12 squares at x = 8 + 18 k, lit for a 1 bit.
                 const int k = (x - 8) / 18;
-                const bool inSquare = x >= 8 && k < 8 && (x - 8) % 18 < 14 && y >= HEIGHT - 15 && y < HEIGHT - 3;
+                const bool inSquare =
+                    x >= 8 && k < 8 && (x - 8) % 18 < 14 && y >= HEIGHT - 15 && y < HEIGHT - 3;
                 const bool lit = inSquare && ((n >> k) & 1);
                 r = g = b = lit ? 255 : inSquare ? 70 : 20;
             }
@@ -173,10 +174,10 @@ Bytes buildAvi(const std::vector<Bytes>& frames)
     put32(avi, 56);
     putTag(avi, "vids");
     putTag(avi, "MJPG");
-    put32(avi, 0); // flags
-    put16(avi, 0); // priority
-    put16(avi, 0); // language
-    put32(avi, 0); // initial frames
+    put32(avi, 0);                      // flags
+    put16(avi, 0);                      // priority
+    put16(avi, 0);                      // language
+    put32(avi, 0);                      // initial frames
     put32(avi, MICROSECONDS_PER_FRAME); // scale / rate = seconds per frame
     put32(avi, 1000000);
     put32(avi, 0); // start
@@ -259,7 +260,8 @@ bool writeFile(const std::string& path, const std::string& text)
 bool isIdentifier(const std::string& s)
 {
     return !s.empty() && !(s[0] >= '0' && s[0] <= '9') &&
-           s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") == std::string::npos;
+           s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+               std::string::npos;
 }
 } // namespace
 

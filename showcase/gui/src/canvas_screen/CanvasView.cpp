@@ -9,9 +9,9 @@ struct Shape
 {
     hmi::int16 x, y, size; // the widget's square on the screen
     int radius;
-    int lineWidth;         // 0: filled
-    int arcStart, arcEnd;  // degrees
-    int capPrecision;      // degrees per step of a round end; 180 for straight ends
+    int lineWidth;        // 0: filled
+    int arcStart, arcEnd; // degrees
+    int capPrecision;     // degrees per step of a round end; 180 for straight ends
     hmi::uint8 r, g, b;
 };
 
@@ -23,10 +23,9 @@ const Shape SHAPES[] = {
     {6, 128, 76, 30, 10, -120, 120, 10, 120, 230, 90},    // arc, round ends
     {158, 128, 76, 30, 10, -120, 120, 180, 255, 220, 60}, // arc, straight ends
     {80, 210, 80, 36, 6, 0, 360, 180, 255, 110, 110},     // three rings of one centre
-    {80, 210, 80, 26, 4, 0, 360, 180, 255, 170, 110},
-    {80, 210, 80, 16, 2, 0, 360, 180, 255, 230, 110},
-    {82, 128, 76, 30, 8, 0, 360, 180, 50, 56, 70},        // track
-    {82, 128, 76, 30, 8, 0, 60, 10, 255, 255, 255},       // running arc
+    {80, 210, 80, 26, 4, 0, 360, 180, 255, 170, 110},     {80, 210, 80, 16, 2, 0, 360, 180, 255, 230, 110},
+    {82, 128, 76, 30, 8, 0, 360, 180, 50, 56, 70},  // track
+    {82, 128, 76, 30, 8, 0, 60, 10, 255, 255, 255}, // running arc
 };
 } // namespace
 

@@ -8,8 +8,8 @@
 
 namespace
 {
-const float SWING_Y = 55.0f; // degrees either way about the vertical axis
-const float SWING_X = 30.0f; // and about the horizontal one
+const float SWING_Y = 55.0f;  // degrees either way about the vertical axis
+const float SWING_X = 30.0f;  // and about the horizontal one
 const float SPIN_STEP = 1.0f; // degrees in the display plane per tick
 } // namespace
 
@@ -49,5 +49,6 @@ void TextureMapView::handleTickEvent()
     TextureMapViewBase::handleTickEvent();
     ++ticks;
     const float t = ticks * 0.03f;
-    card.updateAngles(SWING_X * std::sin(0.7f * t), SWING_Y * std::sin(t), std::fmod(ticks * SPIN_STEP, 360.0f));
+    card.updateAngles(SWING_X * std::sin(0.7f * t), SWING_Y * std::sin(t),
+                      std::fmod(ticks * SPIN_STEP, 360.0f));
 }

@@ -46,11 +46,11 @@ public:
     struct Difference
     {
         bool sizesDiffer = false;
-        uint32 pixels = 0;    ///< differing pixels (0 when the sizes differ)
-        int firstX = -1;      ///< first differing pixel in reading order
+        uint32 pixels = 0; ///< differing pixels (0 when the sizes differ)
+        int firstX = -1;   ///< first differing pixel in reading order
         int firstY = -1;
-        uint32 expected = 0;  ///< 0xRRGGBB of the reference at the first differing pixel
-        uint32 actual = 0;    ///< 0xRRGGBB of this image there
+        uint32 expected = 0; ///< 0xRRGGBB of the reference at the first differing pixel
+        uint32 actual = 0;   ///< 0xRRGGBB of this image there
     };
 
     Difference compareWith(const DisplayImage& reference) const;

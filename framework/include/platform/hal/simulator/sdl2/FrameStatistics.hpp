@@ -44,8 +44,8 @@ private:
     uint64 lastNanoseconds; ///< tick-plus-draw time of the last finished frame
     uint32 lastPixels;      ///< pixels of the last finished frame
     uint32 lastRectangles;  ///< areas of the last finished frame
-    uint64 windowStartUs;  ///< start of the second the frame rate is being counted over
-    uint32 windowFrames;   ///< frames finished in that second so far
+    uint64 windowStartUs;   ///< start of the second the frame rate is being counted over
+    uint32 windowFrames;    ///< frames finished in that second so far
     bool windowStarted;
     double framesPerSecond;
 };

@@ -32,14 +32,14 @@ const int32 MAX_IMAGE_SIDE = 8192;
 
 uint32 bigEndian32(const uint8* p)
 {
-    return (static_cast<uint32>(p[0]) << 24) | (static_cast<uint32>(p[1]) << 16) | (static_cast<uint32>(p[2]) << 8) |
-           p[3];
+    return (static_cast<uint32>(p[0]) << 24) | (static_cast<uint32>(p[1]) << 16) |
+           (static_cast<uint32>(p[2]) << 8) | p[3];
 }
 
 uint32 littleEndian32(const uint8* p)
 {
-    return (static_cast<uint32>(p[3]) << 24) | (static_cast<uint32>(p[2]) << 16) | (static_cast<uint32>(p[1]) << 8) |
-           p[0];
+    return (static_cast<uint32>(p[3]) << 24) | (static_cast<uint32>(p[2]) << 16) |
+           (static_cast<uint32>(p[1]) << 8) | p[0];
 }
 
 /// The size a PNG or BMP file's header gives; false for any other file. A BMP stored top

@@ -49,7 +49,8 @@ inline bool parseWholeNumber(const std::string& text, uint32 min, uint32 max, ui
 inline bool hasImageExtension(const std::string& path)
 {
     const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot == 0 || path[dot - 1] == '/' || path.find('/', dot) != std::string::npos)
+    if (dot == std::string::npos || dot == 0 || path[dot - 1] == '/' ||
+        path.find('/', dot) != std::string::npos)
     {
         return false;
     }
