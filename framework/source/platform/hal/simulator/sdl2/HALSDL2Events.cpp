@@ -1,0 +1,277 @@
+// The simulator HAL's input: window-system events, the developer keys acted on when released,
+// the right-button drag that moves the window, and the window title that shows the state.
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include <SDL.h>
+
+#include <hmi/Application.hpp>
+#include <hmi/Utils.hpp>
+#include <hmi/hal/Assert.hpp>
+#include <hmi/lcd/LCD.hpp>
+#include <hmi/transforms/DisplayTransformation.hpp>
+#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+
+namespace hmi
+{
+namespace
+{
+/// Appends printf-style text to a fixed buffer as far as it has room; never overflows.
+void appendText(char* buffer, size_t size, const char* format, ...)
+{
+    const size_t used = strlen(buffer);
+    if (used + 1 >= size)
+    {
+        return;
+    }
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer + used, size - used, format, args);
+    va_end(args);
+}
+} // namespace
+
+void HALSDL2::handleEvent(const SDL_Event& event)
+{
+    switch (event.type)
+    {
+    case SDL_QUIT:
+        alive = false;
+        break;
+    case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
+        {
+            if (window.isOpen())
+            {
+                redrawWholeDisplay();
+            }
+        }
+        else if (event.window.event == SDL_WINDOWEVENT_CLOSE)
+        {
+            alive = false;
+        }
+        break;
+    case SDL_KEYUP:
+        handleKeyRelease(event.key.keysym.sym, event.key.keysym.mod);
+        break;
+    case SDL_TEXTINPUT:
+        // Only single-byte texts are keys; a multi-byte character is ignored.
+        if (event.text.text[0] != '\0' && event.text.text[1] == '\0')
+        {
+            input.pressKey(static_cast<uint8>(event.text.text[0]));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        input.setMouse(event.motion.x, event.motion.y);
+        if (debugInfoEnabled)
+        {
+            refreshTitle();
+        }
+        if (event.motion.state & SDL_BUTTON_LMASK)
+        {
+            input.setTouchFromWindow(event.motion.x, event.motion.y);
+            input.pushTouch(true);
+        }
+        if (input.drag.active)
+        {
+            moveDraggedWindow();
+        }
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        SDL_CaptureMouse(SDL_TRUE);
+        if (event.button.button == SDL_BUTTON_LEFT)
+        {
+            input.setTouchFromWindow(event.button.x, event.button.y);
+            input.pushTouch(true);
+        }
+        input.drag.active = event.button.button == SDL_BUTTON_RIGHT;
+        if (input.drag.active)
+        {
+            window.getPosition(input.drag.windowX, input.drag.windowY);
+            SDL_GetGlobalMouseState(&input.drag.mouseX, &input.drag.mouseY);
+        }
+        break;
+    case SDL_MOUSEBUTTONUP:
+        SDL_CaptureMouse(SDL_FALSE);
+        if (event.button.button == SDL_BUTTON_LEFT)
+        {
+            input.pushTouch(false);
+        }
+        if (input.drag.active)
+        {
+            moveDraggedWindow();
+            input.drag.active = false;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void HALSDL2::moveDraggedWindow()
+{
+    int gx = 0;
+    int gy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    window.moveKeepingACornerOnScreen(input.drag.windowX + gx - input.drag.mouseX,
+                                      input.drag.windowY + gy - input.drag.mouseY);
+}
+
+void HALSDL2::handleKeyRelease(int keycode, int modifiers)
+{
+    switch (keycode)
+    {
+    case SDLK_F1:
+        debugInfoEnabled = !debugInfoEnabled;
+        refreshTitle();
+        break;
+    case SDLK_F2:
+        setFlashInvalidatedAreas(!flashInvalidatedRect);
+        break;
+    case SDLK_F3:
+        if (modifiers & KMOD_CTRL)
+        {
+            saveNextScreenshots(50);
+        }
+        else if (modifiers & KMOD_SHIFT)
+        {
+            copyScreenshotToClipboard();
+        }
+        else if (!(modifiers & (KMOD_ALT | KMOD_GUI)))
+        {
+            saveScreenshot();
+        }
+        break;
+    case SDLK_F4:
+        if (currentSkin && currentSkin->surface)
+        {
+            isSkinActive = !isSkinActive;
+        }
+        else
+        {
+            isWindowBorderless = !isWindowBorderless;
+        }
+        recreateWindow(true);
+        break;
+    case SDLK_F5:
+        Application::getInstance()->changeToStartScreen();
+        if (frameHook)
+        {
+            frameHook->developerKeyUsed(*this, 5);
+        }
+        if (singleSteppingEnabled && singleSteppingSteps == 0)
+        {
+            // Let the restarted screen become visible. A frame step first shows the frame
+            // drawn at the previous step and then draws the next one, so while a drawn frame
+            // still waits to be shown the restart needs a second step to reach the window.
+            singleSteppingSteps = static_cast<uint16>(isSwapRequested() ? 2 : 1);
+        }
+        break;
+    case SDLK_F6:
+        statisticsInTitle = !statisticsInTitle;
+        refreshTitle();
+        break;
+    case SDLK_F9:
+        singleSteppingEnabled = !singleSteppingEnabled;
+        singleSteppingSteps = 0;
+        refreshTitle();
+        break;
+    case SDLK_F10:
+        if (singleSteppingEnabled)
+        {
+            singleSteppingSteps++;
+        }
+        break;
+    case SDLK_ESCAPE:
+        alive = false;
+        break;
+    case SDLK_PLUS:
+    case SDLK_EQUALS: // the plus key without Shift
+    case SDLK_KP_PLUS:
+        if (modifiers & KMOD_CTRL)
+        {
+            setZoom(zoomFactor < MAX_ZOOM ? zoomFactor + 1 : MAX_ZOOM);
+        }
+        break;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+        if (modifiers & KMOD_CTRL)
+        {
+            setZoom(zoomFactor > 1 ? zoomFactor - 1 : 1);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool HALSDL2::doSampleTouch(int32& x, int32& y)
+{
+    return input.sampleTouch(x, y);
+}
+
+void HALSDL2::updateTitle()
+{
+    if (active)
+    {
+        active->refreshTitle();
+    }
+}
+
+void HALSDL2::refreshTitle()
+{
+    if (!window.isOpen())
+    {
+        return;
+    }
+    char title[500];
+    title[0] = '\0';
+    appendText(title, sizeof(title), "%s", getWindowTitle());
+    if (debugInfoEnabled)
+    {
+        // Window coordinates as they are at zoom 1.
+        int32 unzoomedX = 0;
+        int32 unzoomedY = 0;
+        SimulatorInput::windowToDisplay(input.getMouseX(), input.getMouseY(), 0, 0, zoomFactor, unzoomedX,
+                                        unzoomedY);
+        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(unzoomedX), static_cast<int>(unzoomedY));
+        const uint8* image24 = presentation.getFrameBuffer24();
+        int32 displayX = 0;
+        int32 displayY = 0;
+        input.getMouseOnDisplay(displayX, displayY);
+        if (image24 && displayX >= 0 && displayY >= 0 && displayX < DISPLAY_WIDTH &&
+            displayY < DISPLAY_HEIGHT)
+        {
+            int16 fx = static_cast<int16>(displayX);
+            int16 fy = static_cast<int16>(displayY);
+            DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
+            const int fbWidth = presentation.getFrameBufferWidth();
+            if (fx >= 0 && fy >= 0 && fx < fbWidth && fy < presentation.getFrameBufferHeight())
+            {
+                const uint8* p = image24 + (static_cast<size_t>(fy) * fbWidth + fx) * 3;
+                appendText(title, sizeof(title), "=%02X.%02X.%02X", p[2], p[1], p[0]);
+            }
+        }
+    }
+    if (flashInvalidatedRect)
+    {
+        appendText(title, sizeof(title), " (flash)");
+    }
+    if (singleSteppingEnabled)
+    {
+        appendText(title, sizeof(title), " (step)");
+    }
+    if (zoomFactor != 1)
+    {
+        appendText(title, sizeof(title), " (zoom %dx)", zoomFactor);
+    }
+    if (statisticsInTitle && frameHook)
+    {
+        appendText(title, sizeof(title), "%s", frameHook->titleText().c_str());
+    }
+    window.setTitle(title);
+}
+
+} // namespace hmi
