@@ -471,6 +471,26 @@ TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUse
     }
 }
 
+// The memory usage report sizes the buffer for the areas drawn: with it on, a strip must not be
+// drawn from cells of the whole shape, whose outline needs more.
+TEST_F(CircleDrawTest, TheMemoryUsageReportSpeaksOfTheAreaDrawn)
+{
+    circle.setPainter(painter);
+    const Rect all = circle.getMinimalRect();
+    circle.draw(all);
+    const unsigned wholeBytes = CanvasWidgetRenderer::getUsedBufferSize();
+
+    setCellBuffer(3600);
+    CanvasWidgetRenderer::setWriteMemoryUsageReport(true);
+    testing::internal::CaptureStdout();
+    circle.draw(Rect(all.x, all.y, all.width, static_cast<int16>(all.height / 2)));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    CanvasWidgetRenderer::setWriteMemoryUsageReport(false);
+    const unsigned stripBytes = CanvasWidgetRenderer::getUsedBufferSize();
+    EXPECT_LT(stripBytes, wholeBytes);
+    EXPECT_EQ("CWR requires " + std::to_string(stripBytes) + " bytes\n", printed);
+}
+
 TEST_F(CircleDrawTest, AreasInTheHoleOrOutsideAreRejectedWithoutDrawing)
 {
     circle.setArc(0, 360);

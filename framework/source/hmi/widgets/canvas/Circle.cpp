@@ -624,7 +624,10 @@ bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
 {
     const Rect area = getMinimalRect() & Rect(0, 0, getWidth(), getHeight());
     // An area holding the whole shape is the only one of its frame: keeping cells would not pay.
-    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || invalidatedArea == area)
+    // With the memory usage report on, every area is drawn alone so that the report speaks of the
+    // areas drawn, not of the whole shape.
+    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || invalidatedArea == area ||
+        CanvasWidgetRenderer::getWriteMemoryUsageReport())
     {
         return false;
     }
