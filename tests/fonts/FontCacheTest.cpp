@@ -6,6 +6,8 @@
 #include <hmi/TypedText.hpp>
 
 #include <gtest/gtest.h>
+#include <platform/driver/lcd/LCD16bpp.hpp>
+#include <support/DisplayRig.hpp>
 
 #include <fstream>
 #include <functional>
@@ -417,5 +419,32 @@ TEST_F(FontCacheTest, GsubIndexPastTableAndRecordOffsetIsLoadedMarkAreRefused)
         EXPECT_FALSE(fontCache.cacheLigatures(&font, TypedText(1), u(u"A")));
         EXPECT_FALSE(fontCache.contains('A', 1));
     }
+}
+// A font file of height 0 (found by fuzzing): word-wrapped text in its cached font drew the
+// same empty line for ever once the wrapping had used up the text, since a line of no height
+// never moves down to the end of the area.
+TEST_F(FontCacheTest, WrappedTextInAFontOfNoHeightEnds)
+{
+    test::MemoryFontDataReader file(
+        readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/zero_height_wrapped_text.bin"));
+    ASSERT_FALSE(file.file.empty());
+    FontCache fontCache;
+    std::vector<uint8_t> mem(4096);
+    fontCache.setMemory(mem.data(), 4096);
+    fontCache.setReader(&file);
+    static CachedFont font;
+    const Font* own[] = {&font};
+    TypedText::registerTypedTextDatabase(records, own, 1);
+    ASSERT_TRUE(fontCache.initializeCachedFont(TypedText(0), &font, true));
+    EXPECT_EQ(0, font.getHeight());
+    const UnicodeChar text[] = {'A', 'f', 'i', ' ', 0x0644, 0x0627, 0x064E, 0x0E1B, 0x0E34, 0x0E38,
+                                0x0915, 0x093F, 0x0902, '\n', '?', 0x003F, 0x0041, 0x0066, 0};
+    fontCache.cacheString(TypedText(0), text);
+    fontCache.cacheLigatures(&font, TypedText(0), text);
+    test::DisplayRig<LCD16bpp> display(64, 64);
+    display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
+                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR, 0,
+                                              WIDE_TEXT_WORDWRAP),
+                           text);
 }
 } // namespace

@@ -161,6 +161,10 @@ void LCD::drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, con
         if (wide)
         {
             wts.scanStringLengthForLine();
+            if (wts.getCharsRead() == 0)
+            {
+                return; // the wrapped text is used up: no later line holds a character
+            }
             for (int i = 0; i < wts.getCharsRead(); i++)
             {
                 if (textProvider.getNextLigature(direction) == 0)
@@ -199,6 +203,13 @@ void LCD::drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, con
             numChars = wts.getCharsRead();
             lineWidth = wts.getLineWidth();
             ellipsis = wts.ellipsisAtEndOfLine();
+            if (numChars == 0 && !ellipsis)
+            {
+                // The wrapped text is used up, though the drawing's own reading may not have
+                // reached its end (glyphs it passes over): no later line holds a character, and
+                // with no line height to move down by the loop would not end.
+                return;
+            }
         }
         else if (visuals.alignment != LEFT)
         {
