@@ -225,8 +225,14 @@ inline void blend8ARGB8888(uint16_t* dst, const uint32_t* src, uint8_t alpha)
     std::memcpy(&lo, src, sizeof(lo)); // pixels 0-3 as (green << 8 | blue, alpha << 8 | red) pairs
     std::memcpy(&hi, src + 4, sizeof(hi));
     std::memcpy(&d, dst, sizeof(d));
+#if defined(__clang__)
+    // clang (the fuzz build) spells GCC's two-vector shuffle with constant indices.
+    const Lanes gb = __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14);
+    const Lanes ar = __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15);
+#else
     const Lanes gb = __builtin_shuffle(lo, hi, Lanes{0, 2, 4, 6, 8, 10, 12, 14});
     const Lanes ar = __builtin_shuffle(lo, hi, Lanes{1, 3, 5, 7, 9, 11, 13, 15});
+#endif
     const Lanes r = ar & 0xFF;
     const Lanes g = gb >> 8;
     const Lanes b = gb & 0xFF;
