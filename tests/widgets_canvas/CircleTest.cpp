@@ -441,13 +441,16 @@ TEST_F(CircleDrawTest, CellsKeptBetweenStripsAreMadeAfreshAfterAnotherOutlineUse
         bool otherOutline;
     } cases[] = {
         {"two strips", Rect(all.x, all.y, all.width, half),
-         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)), false},
+         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)),
+         false},
         {"another outline between the strips", Rect(all.x, all.y, all.width, half),
-         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)), true},
+         Rect(all.x, static_cast<int16>(all.y + half), all.width, static_cast<int16>(all.height - half)),
+         true},
         {"a one-row first strip", Rect(all.x, all.y, all.width, 1),
          Rect(all.x, static_cast<int16>(all.y + 1), all.width, static_cast<int16>(all.height - 1)), true},
         {"left and right halves", Rect(all.x, all.y, mid, all.height),
-         Rect(static_cast<int16>(all.x + mid), all.y, static_cast<int16>(all.width - mid), all.height), false},
+         Rect(static_cast<int16>(all.x + mid), all.y, static_cast<int16>(all.width - mid), all.height),
+         false},
     };
     for (const auto& k : cases)
     {

@@ -47,8 +47,8 @@ const Cell* Rasterizer::sortedCells(unsigned& numCells)
 }
 
 void Rasterizer::renderCells(const Cell* cells, unsigned numCells, int cellX, int cellY,
-                             const AbstractPainter* const painter, uint8_t* buffer, int16 stride, uint8_t xAdjust,
-                             uint8_t globalAlpha) const
+                             const AbstractPainter* const painter, uint8_t* buffer, int16 stride,
+                             uint8_t xAdjust, uint8_t globalAlpha) const
 {
     const auto rowBefore = [](const Cell& c, int row) { return c.y < row; };
     const Cell* first = std::lower_bound(cells, cells + numCells, cellY, rowBefore);
@@ -145,8 +145,8 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
                 LCD::div255(static_cast<uint16_t>(calculateAlpha(cover * COVER_TO_AREA) * globalAlpha));
             if (alpha != 0)
             {
-                painter->paint(rowStart, static_cast<int16>(xAdjust + x), static_cast<int16>(x + offsetX), widgetY,
-                               static_cast<int16>(count), alpha);
+                painter->paint(rowStart, static_cast<int16>(xAdjust + x), static_cast<int16>(x + offsetX),
+                               widgetY, static_cast<int16>(count), alpha);
             }
         }
     }

@@ -61,7 +61,8 @@ public:
     /// Paints cells from sortedCells of a canvas of the same widget whose invalidated area
     /// cellAreaRel holds this one's, with customAlpha scaled by the widget's alpha. Only the
     /// display orientation of the frame buffer is supported. The polygon of this canvas is unused.
-    void renderCells(const Cell* cells, unsigned numCells, const Rect& cellAreaRel, uint8_t customAlpha = 255);
+    void renderCells(const Cell* cells, unsigned numCells, const Rect& cellAreaRel,
+                     uint8_t customAlpha = 255);
 
 private:
     /// Bits of the outside code of a point against the invalidated area; 0 is inside.
