@@ -4,7 +4,7 @@
 # shows (taken from README.md), and the copy is built against the libraries of BUILD. Then:
 # - a swipe to the right from the first screen reaches Hello, drawn as tests/newscreen/hello.png;
 # - Hello's button leads back to the first screen (the showcase's golden texts.png).
-#   tests/newscreen/run.sh BUILD REPOSITORY
+#   tests/newscreen/run.sh BUILD REPOSITORY [SANITIZE]   (SANITIZE: ON when BUILD has sanitizers)
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD REPOSITORY}" && pwd)
 root=$(cd "${2:?usage: run.sh BUILD REPOSITORY}" && pwd)
@@ -34,7 +34,7 @@ readmeBlock 1 >"$app/gui/include/gui/hello_screen/HelloView.hpp"
 readmeBlock 2 >"$app/gui/src/hello_screen/HelloView.cpp"
 
 cmake -S "$here" -B "$work/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_ROOT="$root" \
-    -DHMI_BUILD="$build" -DSHOWCASE_COPY="$app" >/dev/null
+    -DHMI_BUILD="$build" -DSHOWCASE_COPY="$app" -DHMI_SANITIZE="${3:-OFF}" >/dev/null
 cmake --build "$work/build" -j6 >"$work/build.log" 2>&1 || { cat "$work/build.log"; exit 1; }
 if grep -q 'warning:' "$work/build.log"; then
     grep 'warning:' "$work/build.log"
