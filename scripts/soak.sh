@@ -22,6 +22,7 @@ for tool in Xvfb xdotool xclip; do
     command -v "$tool" >/dev/null || { echo "soak: $tool is not installed"; exit 1; }
 done
 [ -x "$simulator" ] || { echo "soak: $simulator is not built"; exit 1; }
+simulator="$(realpath "$simulator")" # the run happens in its own folder
 
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
