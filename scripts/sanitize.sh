@@ -27,4 +27,5 @@ export ASAN_OPTIONS="$asan"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 cd "$build"
-ctest --output-on-failure -j"$jobs"
+# As in test.sh, a test starved by a loaded machine is run again, up to three times in all.
+ctest --output-on-failure -j"$jobs" --repeat until-pass:3

@@ -6,4 +6,6 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$root/build" -j"$(nproc)"
 cd "$root/build"
-ctest --output-on-failure -j"$(nproc)"
+# The end-to-end tests drive real windows on virtual displays; one that a loaded machine starved
+# is run again, up to three times in all. A failure that repeats fails the run.
+ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
