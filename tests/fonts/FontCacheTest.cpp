@@ -408,7 +408,8 @@ TEST_F(FontCacheTest, GsubIndexPastTableAndRecordOffsetIsLoadedMarkAreRefused)
     for (const char* name : {"gsub_index_past_table.bin", "record_offset_is_loaded_mark.bin"})
     {
         SCOPED_TRACE(name);
-        test::MemoryFontDataReader file(readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/" + name));
+        test::MemoryFontDataReader file(
+            readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/" + name));
         ASSERT_FALSE(file.file.empty());
         FontCache fontCache;
         std::vector<uint8_t> mem(256);
@@ -437,14 +438,42 @@ TEST_F(FontCacheTest, WrappedTextInAFontOfNoHeightEnds)
     TypedText::registerTypedTextDatabase(records, own, 1);
     ASSERT_TRUE(fontCache.initializeCachedFont(TypedText(0), &font, true));
     EXPECT_EQ(0, font.getHeight());
-    const UnicodeChar text[] = {'A', 'f', 'i', ' ', 0x0644, 0x0627, 0x064E, 0x0E1B, 0x0E34, 0x0E38,
-                                0x0915, 0x093F, 0x0902, '\n', '?', 0x003F, 0x0041, 0x0066, 0};
+    const UnicodeChar text[] = {'A',    'f',    'i',    ' ',  0x0644, 0x0627, 0x064E, 0x0E1B, 0x0E34, 0x0E38,
+                                0x0915, 0x093F, 0x0902, '\n', '?',    0x003F, 0x0041, 0x0066, 0};
     fontCache.cacheString(TypedText(0), text);
     fontCache.cacheLigatures(&font, TypedText(0), text);
     test::DisplayRig<LCD16bpp> display(64, 64);
     display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
-                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR, 0,
-                                              WIDE_TEXT_WORDWRAP),
+                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR,
+                                              0, WIDE_TEXT_WORDWRAP),
                            text);
 }
+// A font file whose substitution rules feed each other: a rule puts back in front of the text
+// the character it replaces, so the text never ended and wrapping it never finished a line.
+TEST_F(FontCacheTest, SubstitutionRulesThatFeedEachOtherStillEndTheText)
+{
+    test::MemoryFontDataReader file(
+        readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/self_feeding_substitution.bin"));
+    ASSERT_FALSE(file.file.empty());
+    FontCache fontCache;
+    std::vector<uint8_t> mem(4096);
+    fontCache.setMemory(mem.data(), 4096);
+    fontCache.setReader(&file);
+    static CachedFont font;
+    const Font* own[] = {&font};
+    TypedText::registerTypedTextDatabase(records, own, 1);
+    fontCache.initializeCachedFont(TypedText(0), &font, true);
+    // The text the finding was made with: mixed scripts and the code points of the first records.
+    const UnicodeChar text[] = {'A',    'f',    'i',    ' ',    0x0644, 0x0627, 0x064E,
+                                0x0E1B, 0x0E34, 0x0E38, 0x0915, 0x093F, 0x0902, '\n',
+                                '?',    0x003F, 0x3F00, 0xB600, 0x0008, 0xFB01, 0};
+    fontCache.cacheString(TypedText(0), text);
+    fontCache.cacheLigatures(&font, TypedText(0), text);
+    test::DisplayRig<LCD16bpp> display(64, 64);
+    display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
+                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR,
+                                              0, WIDE_TEXT_WORDWRAP),
+                           text);
+}
+
 } // namespace

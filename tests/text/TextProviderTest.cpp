@@ -175,6 +175,21 @@ TEST(TextProvider, SubstitutesByTheFontsRules)
     }
 }
 
+// A rule that puts the character it replaces back behind a new one ("x" becomes "yx") would
+// make every text holding it endless; rules may add at most fifteen characters for each one read.
+TEST(TextProvider, RulesThatPutTheirCharacterBackStillEndTheText)
+{
+    const uint16_t feeding[] = {'x', 2, 0x0102, 'x', 'y', 'x', 0x0101, 0xFFFF, 0xFFFF};
+    TextProvider p;
+    const U16 text("ax");
+    initializeWithTable(p, feeding, text);
+    std::vector<UnicodeChar> expected = {'a'};
+    expected.insert(expected.end(), 2 * 15, 'y');
+    expected.push_back('x');
+    EXPECT_EQ(expected, drain(p, true));
+    EXPECT_TRUE(p.endOfString());
+}
+
 TEST(TextProvider, DrawsTheDevanagariVowelSignIBeforeItsConsonant)
 {
     const U16 text({0x0915, 0x093F, 0x0916, 0x093F});

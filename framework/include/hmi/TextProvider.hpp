@@ -159,6 +159,13 @@ private:
     circularBuffer<NUM_XTRA_CHARACTERS> xtraCharacters; ///< front = the first to come back
     const uint16_t* fontGsubTable;
     const FontContextualFormsTable* contextualFormsTable;
+    /// Characters read from the text and wildcards, and characters substitution rules have
+    /// added beyond the ones they replaced. Rules may add at most MAX_ADDED_PER_CHARACTER for
+    /// each character read (a rule writes at most fifteen), so a font whose rules keep
+    /// producing characters cannot make the text endless.
+    static const uint32_t MAX_ADDED_PER_CHARACTER = 15;
+    uint32_t charactersRead;
+    uint32_t charactersAdded;
     GlyphNode modifiedGlyph;
     int16_t glyphPosTop;
     int16_t glyphPosBottom;

@@ -104,8 +104,8 @@ uint16_t gsubRulesOffset(const uint16_t* gsub, UnicodeChar code)
 
 TextProvider::TextProvider()
     : original_format_string(0), format(0), nextSubString(0), substringPointer(0), isWritingWildcard(false),
-      fontGsubTable(0), contextualFormsTable(0), modifiedGlyph(), glyphPosTop(NO_ANCHOR),
-      glyphPosBottom(NO_ANCHOR), glyphPosLeft(NO_ANCHOR), isContextualBeginning(true),
+      fontGsubTable(0), contextualFormsTable(0), charactersRead(0), charactersAdded(0), modifiedGlyph(),
+      glyphPosTop(NO_ANCHOR), glyphPosBottom(NO_ANCHOR), glyphPosLeft(NO_ANCHOR), isContextualBeginning(true),
       lastGlyphIsAccent(false)
 {
     subString[0] = 0;
@@ -142,6 +142,8 @@ void TextProvider::initialize(const UnicodeChar* stringFormat, va_list pArg, con
     xtraCharacters.clear();
     fontGsubTable = gsubTable;
     contextualFormsTable = formsTable;
+    charactersRead = 0;
+    charactersAdded = 0;
     glyphPosTop = NO_ANCHOR;
     glyphPosBottom = NO_ANCHOR;
     glyphPosLeft = NO_ANCHOR;
@@ -207,7 +209,17 @@ void TextProvider::fillInput()
 {
     while (!nextCharacters.isFull())
     {
-        nextCharacters.pushBack(xtraCharacters.isEmpty() ? getNextCharInternal() : xtraCharacters.popFront());
+        UnicodeChar c;
+        if (xtraCharacters.isEmpty())
+        {
+            c = getNextCharInternal();
+            charactersRead += c != 0;
+        }
+        else
+        {
+            c = xtraCharacters.popFront();
+        }
+        nextCharacters.pushBack(c);
     }
 }
 
@@ -297,6 +309,14 @@ bool TextProvider::applyGsubRules(const uint16_t* rule, UnicodeChar first)
         for (int i = 0; match && i < input + lookAhead; i++)
         {
             match = chars[backtrack + i] == nextCharacters.peekChar(static_cast<uint16_t>(i));
+        }
+        if (match && replacement > input)
+        {
+            // A rule that lengthens the text applies while what rules added stays in proportion
+            // to the text read; beyond that, rules feeding each other would never end the text.
+            match = charactersAdded + static_cast<uint32_t>(replacement - input) <=
+                    MAX_ADDED_PER_CHARACTER * charactersRead;
+            charactersAdded += match ? static_cast<uint32_t>(replacement - input) : 0;
         }
         if (match)
         {
