@@ -421,59 +421,55 @@ TEST_F(FontCacheTest, GsubIndexPastTableAndRecordOffsetIsLoadedMarkAreRefused)
         EXPECT_FALSE(fontCache.contains('A', 1));
     }
 }
-// A font file of height 0 (found by fuzzing): word-wrapped text in its cached font drew the
-// same empty line for ever once the wrapping had used up the text, since a line of no height
-// never moves down to the end of the area.
-TEST_F(FontCacheTest, WrappedTextInAFontOfNoHeightEnds)
+// Font files found by fuzzing that made word-wrapped text endless, each drawn with the text
+// it was found with (mixed scripts and the code points of the file's first records):
+// - height 0: once the wrapping had used up the text the same empty line was drawn for ever,
+//   since a line of no height never moves down to the end of the area;
+// - substitution rules that feed each other: a rule put the character it replaces back behind
+//   a new one, so the text never ended and wrapping it never finished a line.
+TEST_F(FontCacheTest, WrappedTextInAMalformedFontEnds)
 {
-    test::MemoryFontDataReader file(
-        readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/zero_height_wrapped_text.bin"));
-    ASSERT_FALSE(file.file.empty());
-    FontCache fontCache;
-    std::vector<uint8_t> mem(4096);
-    fontCache.setMemory(mem.data(), 4096);
-    fontCache.setReader(&file);
-    static CachedFont font;
-    const Font* own[] = {&font};
-    TypedText::registerTypedTextDatabase(records, own, 1);
-    ASSERT_TRUE(fontCache.initializeCachedFont(TypedText(0), &font, true));
-    EXPECT_EQ(0, font.getHeight());
-    const UnicodeChar text[] = {'A',    'f',    'i',    ' ',  0x0644, 0x0627, 0x064E, 0x0E1B, 0x0E34, 0x0E38,
-                                0x0915, 0x093F, 0x0902, '\n', '?',    0x003F, 0x0041, 0x0066, 0};
-    fontCache.cacheString(TypedText(0), text);
-    fontCache.cacheLigatures(&font, TypedText(0), text);
-    test::DisplayRig<LCD16bpp> display(64, 64);
-    display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
-                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR,
-                                              0, WIDE_TEXT_WORDWRAP),
-                           text);
-}
-// A font file whose substitution rules feed each other: a rule puts back in front of the text
-// the character it replaces, so the text never ended and wrapping it never finished a line.
-TEST_F(FontCacheTest, SubstitutionRulesThatFeedEachOtherStillEndTheText)
-{
-    test::MemoryFontDataReader file(
-        readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/self_feeding_substitution.bin"));
-    ASSERT_FALSE(file.file.empty());
-    FontCache fontCache;
-    std::vector<uint8_t> mem(4096);
-    fontCache.setMemory(mem.data(), 4096);
-    fontCache.setReader(&file);
-    static CachedFont font;
-    const Font* own[] = {&font};
-    TypedText::registerTypedTextDatabase(records, own, 1);
-    fontCache.initializeCachedFont(TypedText(0), &font, true);
-    // The text the finding was made with: mixed scripts and the code points of the first records.
-    const UnicodeChar text[] = {'A',    'f',    'i',    ' ',    0x0644, 0x0627, 0x064E,
-                                0x0E1B, 0x0E34, 0x0E38, 0x0915, 0x093F, 0x0902, '\n',
-                                '?',    0x003F, 0x3F00, 0xB600, 0x0008, 0xFB01, 0};
-    fontCache.cacheString(TypedText(0), text);
-    fontCache.cacheLigatures(&font, TypedText(0), text);
-    test::DisplayRig<LCD16bpp> display(64, 64);
-    display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
-                           LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0, TEXT_DIRECTION_LTR,
-                                              0, WIDE_TEXT_WORDWRAP),
-                           text);
+    const struct
+    {
+        const char* file;
+        std::vector<UnicodeChar> recordCodes;
+        bool loadsWithHeightZero;
+    } cases[] = {
+        {"zero_height_wrapped_text.bin", {0x003F, 0x0041, 0x0066}, true},
+        {"self_feeding_substitution.bin", {0x003F, 0x3F00, 0xB600, 0x0008, 0xFB01}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        test::MemoryFontDataReader file(
+            readFile(std::string(HMI_SOURCE_DIR) + "/tests/fonts/malformed/" + c.file));
+        ASSERT_FALSE(file.file.empty());
+        FontCache fontCache;
+        std::vector<uint8_t> mem(4096);
+        fontCache.setMemory(mem.data(), 4096);
+        fontCache.setReader(&file);
+        static CachedFont font;
+        font = CachedFont();
+        const Font* own[] = {&font};
+        TypedText::registerTypedTextDatabase(records, own, 1);
+        const bool loaded = fontCache.initializeCachedFont(TypedText(0), &font, true);
+        if (c.loadsWithHeightZero)
+        {
+            ASSERT_TRUE(loaded);
+            EXPECT_EQ(0, font.getHeight());
+        }
+        std::vector<UnicodeChar> text = {'A',    'f',    'i',    ' ',    0x0644, 0x0627, 0x064E, 0x0E1B,
+                                         0x0E34, 0x0E38, 0x0915, 0x093F, 0x0902, '\n',   '?'};
+        text.insert(text.end(), c.recordCodes.begin(), c.recordCodes.end());
+        text.push_back(0);
+        fontCache.cacheString(TypedText(0), text.data());
+        fontCache.cacheLigatures(&font, TypedText(0), text.data());
+        test::DisplayRig<LCD16bpp> display(64, 64);
+        display.lcd.drawString(Rect(2, 2, 60, 60), Rect(0, 0, 60, 60),
+                               LCD::StringVisuals(&font, 0xFFFF, 255, LEFT, 0, TEXT_ROTATE_0,
+                                                  TEXT_DIRECTION_LTR, 0, WIDE_TEXT_WORDWRAP),
+                               text.data());
+    }
 }
 
 } // namespace
