@@ -23,9 +23,6 @@ namespace
 {
 using namespace hmi;
 
-const uint16 WIDTH = 240;
-const uint16 HEIGHT = 320;
-
 /// Counts the pixels it is given and writes nothing.
 class CountingPainter : public AbstractPainter
 {

@@ -359,6 +359,7 @@ public:
 
 class HugeView : public ViewA
 {
+public:
     char extra[64];
 };
 class HugePresenter : public PresenterA
@@ -369,6 +370,7 @@ public:
 };
 class HugeTransition : public NoTransition
 {
+public:
     char extra[64];
 };
 

@@ -19,7 +19,7 @@ namespace
 class GuardedBytes
 {
 public:
-    GuardedBytes(const void* content, size_t size, bool guardBehind) : size(size)
+    GuardedBytes(const void* content, size_t size, bool guardBehind)
     {
         page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
         const size_t dataPages = (size + page - 1) / page;
@@ -40,7 +40,6 @@ public:
     uint8_t* data;
 
 private:
-    size_t size;
     size_t page;
     size_t total;
     uint8_t* base;

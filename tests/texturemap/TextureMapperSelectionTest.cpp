@@ -72,7 +72,8 @@ TEST(TextureMapperRegistration, EnableAllFillsTheTableInItsOrder)
     for (int i = 0; i < 28; i++)
     {
         ASSERT_NE(nullptr, lcd.mapper(i)) << i;
-        EXPECT_EQ(*tableOrder[i], typeid(*lcd.mapper(i))) << i;
+        const auto& mapper = *lcd.mapper(i);
+        EXPECT_EQ(*tableOrder[i], typeid(mapper)) << i;
     }
     // The mappers are created once and shared; enabling again changes nothing.
     TableLCD16bpp other;

@@ -315,7 +315,7 @@ public:
     virtual void deactivate();
 
 private:
-    @NAME@View& view;
+    [[maybe_unused]] @NAME@View& view; ///< Drop the attribute once the presenter tells its view something.
 };
 
 #endif

@@ -81,7 +81,7 @@ private:
                uint8_t* buffer, int16 stride, uint8_t xAdjust, uint8_t globalAlpha) const;
 
     Outline outline;
-    int fillingRule; ///< Always FILL_NON_ZERO.
+    [[maybe_unused]] int fillingRule; ///< Always FILL_NON_ZERO; kept for the fill rule it names.
     int16 offsetX;   ///< Rendered area's x inside the widget, pixels.
     int16 offsetY;   ///< Rendered area's y inside the widget, pixels.
     int16 renderWidth;

@@ -18,7 +18,7 @@ public:
     virtual void deactivate();
 
 private:
-    BootScreenView& view;
+    [[maybe_unused]] BootScreenView& view; ///< The screen's view; this presenter has nothing to tell it yet.
 };
 
 #endif

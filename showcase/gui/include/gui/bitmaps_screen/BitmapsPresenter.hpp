@@ -17,7 +17,7 @@ public:
     virtual void deactivate();
 
 private:
-    BitmapsView& view;
+    [[maybe_unused]] BitmapsView& view; ///< Not used yet: this screen has nothing to tell its view.
 };
 
 #endif

@@ -17,7 +17,7 @@ public:
     virtual void deactivate();
 
 private:
-    CanvasView& view;
+    [[maybe_unused]] CanvasView& view; ///< Not used yet: this screen has nothing to tell its view.
 };
 
 #endif

@@ -17,7 +17,7 @@ public:
     virtual void deactivate();
 
 private:
-    DynamicView& view;
+    [[maybe_unused]] DynamicView& view; ///< Not used yet: this screen has nothing to tell its view.
 };
 
 #endif

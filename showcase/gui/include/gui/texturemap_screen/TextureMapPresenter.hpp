@@ -17,7 +17,7 @@ public:
     virtual void deactivate();
 
 private:
-    TextureMapView& view;
+    [[maybe_unused]] TextureMapView& view; ///< Not used yet: this screen has nothing to tell its view.
 };
 
 #endif

@@ -17,7 +17,7 @@ public:
     virtual void deactivate();
 
 private:
-    VideoView& view;
+    [[maybe_unused]] VideoView& view; ///< Not used yet: this screen has nothing to tell its view.
 };
 
 #endif
