@@ -12,6 +12,10 @@
 # The simulator is stopped by its process id before the virtual display.
 #
 #   scripts/soak.sh [MINUTES] [SIMULATOR]    (default: build/bin/norvax_simulator)
+#
+# A sanitizer build keeps freed memory in quarantine, which fills over the first minutes (to
+# about 320 MB resident here) and so reads as growth. Run it with the quarantine off:
+#   ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0 scripts/soak.sh 10 build-sanitize/bin/norvax_simulator
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 minutes="${1:-10}"
