@@ -10,7 +10,9 @@
 #include <hmi/hal/Types.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPresentation.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
 
 // SDL types are only named through pointers here, so users of this header need no SDL include path.
@@ -107,12 +109,10 @@ public:
     void loadSkin(DisplayOrientation orientation, int x, int y);
     /**
      * Loads the skin of an orientation from any image file, with the display in its middle.
-     * An image that cannot be read, is larger than MAX_SKIN_SIZE along a side or smaller than
+     * An image that cannot be read, is larger than limits::MAX_SKIN_SIZE along a side or smaller than
      * the display is refused with a message naming the file; that orientation then has no skin.
      */
     bool loadSkinFile(DisplayOrientation orientation, const char* path);
-    /// Longest side a skin image may have.
-    static constexpr int MAX_SKIN_SIZE = 4096;
 
     static void setSingleStepping(bool enabled);
     static bool isSingleStepping();
@@ -126,20 +126,20 @@ public:
      * re-created. */
     void setWindowVisible(bool visible, bool applyNow = false);
 
-    bool getConsoleVisible() const { return isConsoleVisible; }
+    bool getConsoleVisible() const { return console.isVisible(); }
     /** Stores whether the console may be shown; with applyNow the console is shown or hidden at once. */
     void setConsoleVisible(bool visible, bool applyNow = false)
     {
-        isConsoleVisible = visible;
+        console.setVisible(visible);
         if (applyNow)
         {
             hmi_enable_stdio();
         }
     }
 
-    FILE* getPrintFile() const { return printFile; }
+    FILE* getPrintFile() const { return console.getPrintFile(); }
     /** Closes any open print file, then opens filename (truncating) unless it is null. */
-    bool printToFile(const char* filename);
+    bool printToFile(const char* filename) { return console.printToFile(filename); }
 
     /** The process's arguments as narrow strings that live for the whole run. */
     static char** getArgv(int* argc);
@@ -197,10 +197,10 @@ public:
     const SimulatorFrameStats& getLastFrameStats() const { return lastStats; }
     /** Receives every frame step (null for none); the caller keeps it alive. */
     void setFrameHook(SimulatorFrameHook* hook) { frameHook = hook; }
-    /// Largest zoom.
-    static constexpr int MAX_ZOOM = 8;
+    /// Largest zoom (limits::MAX_ZOOM).
+    static constexpr int MAX_ZOOM = limits::MAX_ZOOM;
     /**
-     * Shows every display pixel (and the skin's) as zoom x zoom window pixels, 1 to MAX_ZOOM;
+     * Shows every display pixel (and the skin's) as zoom x zoom window pixels, within the limits;
      * an open window is made again in the new size. Ctrl+plus and Ctrl+minus step it.
      * Screenshots and the clipboard keep the unzoomed image.
      */
@@ -259,18 +259,17 @@ protected:
     /** Body of the transfer thread of the partial frame-buffer strategy; hal is the HALSDL2. */
     static int transferThreadMain(void* hal);
 
-    float msBetweenTicks;    ///< vertical-sync interval in milliseconds
-    float msPassed;          ///< milliseconds accumulated since the last vertical sync
-    char programPath[300];   ///< directory of the executable, with trailing separator
-    SkinInfo portraitSkin;   ///< skin in portrait orientation
-    SkinInfo landscapeSkin;  ///< skin in landscape orientation
-    SkinInfo* currentSkin;   ///< skin of the current orientation, or null
-    bool isSkinActive;       ///< skins are drawn and shape the window
-    bool isWindowBorderless; ///< plain (unskinned) window has no border
-    bool isWindowVisible;    ///< window is created visible
-    bool isConsoleVisible;   ///< console window may be shown
-    FILE* printFile;         ///< optional copy of all console output
-    SimulatorClock* clock;   ///< wall clock of the main loop
+    float msBetweenTicks;     ///< vertical-sync interval in milliseconds
+    float msPassed;           ///< milliseconds accumulated since the last vertical sync
+    char programPath[300];    ///< directory of the executable, with trailing separator
+    SkinInfo portraitSkin;    ///< skin in portrait orientation
+    SkinInfo landscapeSkin;   ///< skin in landscape orientation
+    SkinInfo* currentSkin;    ///< skin of the current orientation, or null
+    bool isSkinActive;        ///< skins are drawn and shape the window
+    bool isWindowBorderless;  ///< plain (unskinned) window has no border
+    bool isWindowVisible;     ///< window is created visible
+    SimulatorConsole console; ///< whether the console may be shown, and the print file
+    SimulatorClock* clock;    ///< wall clock of the main loop
 
     SimulatorWindow window;
     SimulatorPresentation presentation;
@@ -300,9 +299,6 @@ protected:
     static const char* customTitle; ///< window title set by the application, or null
     static HALSDL2* active;         ///< the simulator HAL constructed last
 };
-
-/// Present in the framework as a plain global: a simulator HAL has initialised SDL and not shut down.
-extern bool sdl_initialized;
 
 } // namespace hmi
 

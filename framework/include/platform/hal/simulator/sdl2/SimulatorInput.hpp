@@ -47,7 +47,7 @@ public:
      */
     static void windowToDisplay(int32 wx, int32 wy, int originX, int originY, int zoom, int32& dx, int32& dy);
 
-    /** Touch position from a mouse event, in window coordinates. */
+    /** Touch position from a mouse event, in window coordinates; kept within the coordinate limits. */
     void setTouchFromWindow(int32 wx, int32 wy);
     /** Touch position in display coordinates, as a script gives it. */
     void setTouchPosition(int32 x, int32 y)
@@ -79,6 +79,8 @@ public:
     void pressKey(uint8 key) { keyPressed = key; }
     /** Hands out the pending key once. */
     bool takeKey(uint8& key);
+    /** The pending key, left pending: what the next takeKey hands out. 0 when none. */
+    uint8 getPendingKey() const { return keyPressed; }
 
     /** Window and global mouse position when a right-button drag began. */
     struct WindowDrag

@@ -13,7 +13,7 @@ namespace hmi
  */
 struct SimulatorOptions
 {
-    int zoom = 0;               ///< window scale 1 to 8; 0: not given
+    int zoom = 0;               ///< window scale within limits::MIN_ZOOM to MAX_ZOOM; 0: not given
     bool headless = false;      ///< no window, simulated time
     uint32 frames = 0;          ///< stop after this many frames; 0: run until the user quits
     std::string screenshotFile; ///< display image written at the end (.png or .bmp)

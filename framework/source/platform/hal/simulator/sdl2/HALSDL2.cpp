@@ -40,8 +40,6 @@
 
 namespace hmi
 {
-bool sdl_initialized = false;
-
 namespace
 {
 /// Longest wait of a paused loop for the event that lets it go on.
@@ -98,8 +96,8 @@ HALSDL2* HALSDL2::active = 0;
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), portraitSkin(),
       landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
-      isConsoleVisible(true), printFile(0), clock(&SimulatorClock::sdlClock()), window(), presentation(),
-      input(), sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
+      console(), clock(&SimulatorClock::sdlClock()), window(), presentation(), input(),
+      sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
       flashInvalidatedRect(false), statisticsInTitle(false), singleSteppingEnabled(false),
       singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), transferThread(0),
       stopTransfer(false), frameHook(0), frameStats(), lastStats(), framesRun(0), zoomFactor(1),
@@ -108,7 +106,7 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
     OSWrappers::setServices(&SDL2OSServices::instance());
-    installSimulatorPrint(this);
+    installSimulatorPrint(&console);
     memset(programPath, 0, sizeof(programPath));
     fillIcon(icon);
     setVsyncInterval(30.0f);
@@ -128,11 +126,7 @@ HALSDL2::~HALSDL2()
     // Messages after the HAL is gone still reach the console, but no longer its print file.
     installSimulatorPrint(nullptr);
     OSWrappers::setServices(nullptr);
-    if (printFile)
-    {
-        fclose(printFile);
-        printFile = 0;
-    }
+    console.printToFile(nullptr);
     if (active == this)
     {
         active = 0;
@@ -251,7 +245,6 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 
     DisplayConnection::watch();
     sdl_initialized = true;
-    hmi::sdl_initialized = true;
     static bool cleanupRegistered = false;
     if (!cleanupRegistered)
     {
@@ -297,7 +290,6 @@ void HALSDL2::shutdown()
     window.destroy();
     presentation.releaseFrameBuffers();
     sdl_initialized = false;
-    hmi::sdl_initialized = false;
     SDL_QuitSubSystem(headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO));
 }
 
@@ -387,7 +379,7 @@ void HALSDL2::setWindowVisible(bool visible, bool applyNow)
 
 void HALSDL2::setZoom(int zoom)
 {
-    HMI_ASSERT(zoom >= 1 && zoom <= MAX_ZOOM && "Zoom must be 1 to 8");
+    HMI_ASSERT(zoom >= limits::MIN_ZOOM && zoom <= limits::MAX_ZOOM && "Zoom out of range");
     if (zoom == zoomFactor)
     {
         return;

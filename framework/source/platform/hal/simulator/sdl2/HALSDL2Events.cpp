@@ -192,14 +192,14 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
     case SDLK_KP_PLUS:
         if (modifiers & KMOD_CTRL)
         {
-            setZoom(zoomFactor < MAX_ZOOM ? zoomFactor + 1 : MAX_ZOOM);
+            setZoom(zoomFactor < limits::MAX_ZOOM ? zoomFactor + 1 : limits::MAX_ZOOM);
         }
         break;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
         if (modifiers & KMOD_CTRL)
         {
-            setZoom(zoomFactor > 1 ? zoomFactor - 1 : 1);
+            setZoom(zoomFactor > limits::MIN_ZOOM ? zoomFactor - 1 : limits::MIN_ZOOM);
         }
         break;
     default:

@@ -84,10 +84,10 @@ SDL_Surface* HALSDL2::readSkinImage(const char* path, int displayWidth, int disp
     // A PNG tells its size in its header: a huge one is refused before it is decoded.
     int width = 0;
     int height = 0;
-    if (readPngSize(path, width, height) && (width > MAX_SKIN_SIZE || height > MAX_SKIN_SIZE))
+    if (readPngSize(path, width, height) && (width > limits::MAX_SKIN_SIZE || height > limits::MAX_SKIN_SIZE))
     {
         hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, width, height,
-                   MAX_SKIN_SIZE, MAX_SKIN_SIZE);
+                   limits::MAX_SKIN_SIZE, limits::MAX_SKIN_SIZE);
         return 0;
     }
     SDL_Surface* surface = IMG_Load(path);
@@ -96,10 +96,10 @@ SDL_Surface* HALSDL2::readSkinImage(const char* path, int displayWidth, int disp
         hmi_printf("Unable to load skin image from %s\n", path);
         return 0;
     }
-    if (surface->w > MAX_SKIN_SIZE || surface->h > MAX_SKIN_SIZE)
+    if (surface->w > limits::MAX_SKIN_SIZE || surface->h > limits::MAX_SKIN_SIZE)
     {
         hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, surface->w, surface->h,
-                   MAX_SKIN_SIZE, MAX_SKIN_SIZE);
+                   limits::MAX_SKIN_SIZE, limits::MAX_SKIN_SIZE);
         SDL_FreeSurface(surface);
         return 0;
     }

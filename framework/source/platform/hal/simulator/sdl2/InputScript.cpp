@@ -11,12 +11,17 @@
 #include <sstream>
 #include <strings.h>
 
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
+
 #include "TextValues.hpp"
 
 namespace hmi
 {
+using limits::MAX_COORDINATE;
+using limits::MAX_FRAME;
+using limits::MIN_COORDINATE;
+using limits::rangeText;
 using textvalues::hasImageExtension;
-using textvalues::MAX_FRAME;
 using textvalues::parseWholeNumber;
 
 const char* const InputScript::HEADER = "hmi-input 1";
@@ -69,8 +74,8 @@ public:
         const std::string frameWord = nextWord(rest);
         if (!parseWholeNumber(frameWord, 1, MAX_FRAME, event.frame))
         {
-            return "expected a frame number from 1 to 2000000000 at the start of the line, not " +
-                   quoted(frameWord);
+            return "expected a frame number from " + rangeText(1, MAX_FRAME) +
+                   " at the start of the line, not " + quoted(frameWord);
         }
         if (event.frame < previousFrame)
         {
@@ -131,17 +136,19 @@ public:
     }
 
 private:
-    /// A coordinate is any 16-bit value: a finger dragged beside the display (the mouse keeps
-    /// reporting while its button is held) touches outside it, and a recording keeps that.
+    /// A coordinate may lie beside the display (the mouse keeps reporting while its button is
+    /// held), within the range of limits.
     std::string coordinate(std::string& rest, const char* axis, const std::string& name, int16& value)
     {
         const std::string word = nextWord(rest);
         const bool negative = !word.empty() && word[0] == '-';
         uint32 magnitude = 0;
-        if (!parseWholeNumber(negative ? word.substr(1) : word, 0, negative ? 32768u : 32767u, magnitude))
+        const uint32 largest =
+            static_cast<uint32>(negative ? -static_cast<int64>(MIN_COORDINATE) : MAX_COORDINATE);
+        if (!parseWholeNumber(negative ? word.substr(1) : word, 0, largest, magnitude))
         {
-            return std::string("expected ") + axis + " from -32768 to 32767 after '" + name + "', not " +
-                   quoted(word);
+            return std::string("expected ") + axis + " from " + rangeText(MIN_COORDINATE, MAX_COORDINATE) +
+                   " after '" + name + "', not " + quoted(word);
         }
         value = static_cast<int16>(negative ? -static_cast<int32>(magnitude) : static_cast<int32>(magnitude));
         return std::string();

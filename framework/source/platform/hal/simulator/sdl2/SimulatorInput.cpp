@@ -1,6 +1,7 @@
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 
 #include <hmi/hal/HAL.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 namespace hmi
 {
@@ -60,6 +61,9 @@ void SimulatorInput::windowToDisplay(int32 wx, int32 wy, int ox, int oy, int z, 
 void SimulatorInput::setTouchFromWindow(int32 wx, int32 wy)
 {
     windowToDisplay(wx, wy, originX, originY, zoom, touchX, touchY);
+    // Kept to what a script can state, so a recording plays back the same touch.
+    touchX = limits::clampCoordinate(touchX);
+    touchY = limits::clampCoordinate(touchY);
 }
 
 void SimulatorInput::getMouseOnDisplay(int32& x, int32& y) const

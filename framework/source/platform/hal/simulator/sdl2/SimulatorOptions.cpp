@@ -12,13 +12,17 @@
 #include <vector>
 
 #include <hmi/Version.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 #include "TextValues.hpp"
 
 namespace hmi
 {
+using limits::MAX_FRAME;
+using limits::MAX_ZOOM;
+using limits::MIN_ZOOM;
+using limits::rangeText;
 using textvalues::hasImageExtension;
-using textvalues::MAX_FRAME;
 using textvalues::parseWholeNumber;
 
 namespace
@@ -37,7 +41,8 @@ enum OptionId
     OPT_REPLAY,
     OPT_RECORD,
     OPT_STATS,
-    OPT_SKIN
+    OPT_SKIN,
+    OPTION_COUNT ///< the number of options, not one of them
 };
 
 struct OptionInfo
@@ -46,13 +51,14 @@ struct OptionInfo
     const char* name;
     const char* values; ///< value names shown in the usage, space separated; "" for a flag
     int valueCount;
-    const char* help;
+    std::string help;
 };
 
 const OptionInfo OPTIONS[] = {
     {OPT_HELP, "--help", "", 0, "print this help and exit"},
     {OPT_VERSION, "--version", "", 0, "print the framework version and exit"},
-    {OPT_ZOOM, "--zoom", "N", 1, "scale the window by N (1 to 8); Ctrl+plus and Ctrl+minus change it"},
+    {OPT_ZOOM, "--zoom", "N", 1,
+     "scale the window by N (" + rangeText(MIN_ZOOM, MAX_ZOOM) + "); Ctrl+plus and Ctrl+minus change it"},
     {OPT_HEADLESS, "--headless", "", 0, "run without a window on simulated time (needs --frames)"},
     {OPT_FRAMES, "--frames", "N", 1, "stop after N frames"},
     {OPT_SCREENSHOT, "--screenshot", "FILE", 1, "write the display image at the end (.png or .bmp)"},
@@ -87,7 +93,8 @@ public:
 
     CommandLineResult parse()
     {
-        std::vector<bool> seen(sizeof(OPTIONS) / sizeof(OPTIONS[0]), false);
+        // Indexed by the option's id, whatever the table's order.
+        std::vector<bool> seen(OPTION_COUNT, false);
         for (int i = 1; i < argc; i++)
         {
             const std::string arg = argv[i];
@@ -183,9 +190,10 @@ private:
         switch (option.id)
         {
         case OPT_ZOOM:
-            if (!parseWholeNumber(values[0], 1, 8, number))
+            if (!parseWholeNumber(values[0], MIN_ZOOM, MAX_ZOOM, number))
             {
-                return "--zoom needs a whole number from 1 to 8, not '" + values[0] + "'";
+                return "--zoom needs a whole number from " + rangeText(MIN_ZOOM, MAX_ZOOM) + ", not '" +
+                       values[0] + "'";
             }
             options.zoom = static_cast<int>(number);
             break;
@@ -195,16 +203,16 @@ private:
         case OPT_FRAMES:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--frames needs a whole number of frames from 1 to 2000000000, not '" + values[0] +
-                       "'";
+                return "--frames needs a whole number of frames from " + rangeText(1, MAX_FRAME) + ", not '" +
+                       values[0] + "'";
             }
             options.frames = number;
             break;
         case OPT_SCREENSHOT_EVERY:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--screenshot-every needs a whole number of frames from 1 to 2000000000, not '" +
-                       values[0] + "'";
+                return "--screenshot-every needs a whole number of frames from " + rangeText(1, MAX_FRAME) +
+                       ", not '" + values[0] + "'";
             }
             if (values[1].empty())
             {

@@ -1,12 +1,11 @@
 #include <platform/hal/simulator/sdl2/platform/TerminalConsole.hpp>
 
 #include <hmi/Utils.hpp>
-#include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
 
 #include <cstdio>
 
-// Diagnostic output of the simulator: the console and the HAL's print file. The console stays
+// Diagnostic output of the simulator: the console and the print file. The console stays
 // out of sight until the first message: sdl_init hides it right after creating it, and every
 // message shows it again (unless the HAL says the console may not be shown).
 
@@ -20,22 +19,22 @@ public:
     void enableStdio() override { simulator_enable_stdio(); }
     void print(const char* format, va_list args) override { simulator_printf(format, args); }
 
-    const HALSDL2* hal = nullptr;
+    const SimulatorConsole* console = nullptr;
 };
 
 SimulatorPrintSink simulatorSink;
 } // namespace
 
-void installSimulatorPrint(const HALSDL2* hal)
+void installSimulatorPrint(const SimulatorConsole* console)
 {
-    simulatorSink.hal = hal;
+    simulatorSink.console = console;
     PrintSink::install(&simulatorSink);
 }
 
 void simulator_enable_stdio()
 {
-    const HALSDL2* hal = simulatorSink.hal;
-    const bool consoleVisible = hal ? hal->getConsoleVisible() : true;
+    const SimulatorConsole* console = simulatorSink.console;
+    const bool consoleVisible = console ? console->isVisible() : true;
     if (consoleVisible)
     {
         if (!platform::TerminalConsole::exists())
@@ -61,15 +60,15 @@ void simulator_printf(const char* format, va_list pArg)
     {
         std::vprintf(format, pArg);
     }
-    const HALSDL2* hal = simulatorSink.hal;
-    if (hal && hal->getPrintFile())
+    const SimulatorConsole* console = simulatorSink.console;
+    if (console && console->getPrintFile())
     {
-        std::vfprintf(hal->getPrintFile(), format, forFile);
+        std::vfprintf(console->getPrintFile(), format, forFile);
     }
     va_end(forFile);
 }
 
-bool HALSDL2::printToFile(const char* filename)
+bool SimulatorConsole::printToFile(const char* filename)
 {
     if (printFile)
     {

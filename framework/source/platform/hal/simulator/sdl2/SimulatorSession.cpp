@@ -111,15 +111,11 @@ void SimulatorSession::beforeFrame(HALSDL2& hal, uint32 number)
     {
         applyEvent(hal, events[nextEvent++]);
     }
-    if (recorder.isOpen())
+    // The key this frame's tick will fetch.
+    const uint8 key = hal.getInput().getPendingKey();
+    if (recorder.isOpen() && key != 0)
     {
-        // The key this frame's tick will fetch; looked at and put back.
-        uint8 key = 0;
-        if (hal.getInput().takeKey(key))
-        {
-            recorder.keySampled(frame, key);
-            hal.getInput().pressKey(key);
-        }
+        recorder.keySampled(frame, key);
     }
 }
 

@@ -14,9 +14,6 @@ namespace hmi
 {
 namespace textvalues
 {
-/// Largest frame number or frame count a person may give: the run's 32-bit frame counter never wraps.
-const uint32 MAX_FRAME = 2000000000u;
-
 /// A whole number from min to max: digits only, no sign, no blanks, no trailing text.
 inline bool parseWholeNumber(const std::string& text, uint32 min, uint32 max, uint32& value)
 {

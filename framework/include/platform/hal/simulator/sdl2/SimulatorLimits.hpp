@@ -1,0 +1,46 @@
+#ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORLIMITS_HPP
+#define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORLIMITS_HPP
+
+#include <string>
+
+#include <hmi/hal/Types.hpp>
+
+namespace hmi
+{
+/**
+ * The ranges of what a person gives the simulator, each stated here only: the command line's
+ * parser and usage text, the input-script reader and the HAL all take them from here, and
+ * their messages print them from here.
+ */
+namespace limits
+{
+/// Window pixels per display pixel along each axis.
+constexpr int MIN_ZOOM = 1;
+constexpr int MAX_ZOOM = 8;
+
+/// Largest frame number or frame count: the run's 32-bit frame counter never wraps.
+constexpr uint32 MAX_FRAME = 2000000000u;
+
+/// A touch position in display pixels: any 16-bit value, so a finger dragged beside the
+/// display touches outside it and a recording keeps that.
+constexpr int32 MIN_COORDINATE = -32768;
+constexpr int32 MAX_COORDINATE = 32767;
+
+/// Longest side a skin image may have.
+constexpr int MAX_SKIN_SIZE = 4096;
+
+/// "MIN to MAX", as messages and the usage text state a range.
+inline std::string rangeText(long long min, long long max)
+{
+    return std::to_string(min) + " to " + std::to_string(max);
+}
+
+/// A touch coordinate brought into the range a script can state.
+inline int32 clampCoordinate(int32 value)
+{
+    return value < MIN_COORDINATE ? MIN_COORDINATE : (value > MAX_COORDINATE ? MAX_COORDINATE : value);
+}
+} // namespace limits
+} // namespace hmi
+
+#endif // HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORLIMITS_HPP
