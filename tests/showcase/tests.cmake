@@ -2,20 +2,22 @@
 # golden images: the moving parts that the end-to-end runs in a window can only check for
 # moving. Each input script swipes to the left from the first screen to the one named; the
 # run ends 45 frames after the last swipe.
-foreach(entry Dynamic:dynamic:80 TextureMap:texturemap:100 Video:video:120 Canvas:canvas:140)
-  string(REPLACE ":" ";" parts ${entry})
-  list(GET parts 0 name)
-  list(GET parts 1 screen)
-  list(GET parts 2 frames)
-  add_test(NAME Showcase.The${name}ScreenAtFrame${frames}IsItsGoldenImage
-           COMMAND $<TARGET_FILE:showcase> --headless --frames ${frames}
-                   --input ${CMAKE_CURRENT_LIST_DIR}/to_${screen}.txt
-                   --screenshot ${CMAKE_BINARY_DIR}/tests/showcase_${screen}.png
-                   --compare ${CMAKE_CURRENT_LIST_DIR}/${screen}_frame${frames}.png)
-endforeach()
+if(TARGET showcase)
+  foreach(entry Dynamic:dynamic:80 TextureMap:texturemap:100 Video:video:120 Canvas:canvas:140)
+    string(REPLACE ":" ";" parts ${entry})
+    list(GET parts 0 name)
+    list(GET parts 1 screen)
+    list(GET parts 2 frames)
+    add_test(NAME Showcase.The${name}ScreenAtFrame${frames}IsItsGoldenImage
+             COMMAND $<TARGET_FILE:showcase> --headless --frames ${frames}
+                     --input ${CMAKE_CURRENT_LIST_DIR}/to_${screen}.txt
+                     --screenshot ${CMAKE_BINARY_DIR}/tests/showcase_${screen}.png
+                     --compare ${CMAKE_CURRENT_LIST_DIR}/${screen}_frame${frames}.png)
+  endforeach()
 
-# The committed assets and generated bases are what the regenerate scripts and newscreen make
-# (regenerate.sh). The scripts build their tools in this build folder, so this runs alone.
-add_test(NAME Showcase.TheCommittedAssetsAreWhatTheirScriptsMake
-         COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/regenerate.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
-set_tests_properties(Showcase.TheCommittedAssetsAreWhatTheirScriptsMake PROPERTIES RUN_SERIAL TRUE)
+  # The committed assets and generated bases are what the regenerate scripts and newscreen make
+  # (regenerate.sh). The scripts build their tools in this build folder, so this runs alone.
+  add_test(NAME Showcase.TheCommittedAssetsAreWhatTheirScriptsMake
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/regenerate.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Showcase.TheCommittedAssetsAreWhatTheirScriptsMake PROPERTIES RUN_SERIAL TRUE)
+endif()

@@ -3,14 +3,20 @@
 #include <fonts/ApplicationFontProvider.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/hal/Assert.hpp>
+#include <hmi/hal/NoDMA.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
+#include <platform/driver/touch/SDL2TouchController.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
+#include <simulator/HmiInit.hpp>
 
 #include <unistd.h>
 
 namespace
 {
+const hmi::int16 SIM_WIDTH = 240;
+const hmi::int16 SIM_HEIGHT = 320;
+
 hmi::LCD16bpp lcd;
 SimulatorFlashDataReader flashReader;
 
@@ -70,4 +76,27 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     }
     loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png");
     loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png");
+}
+
+// The desktop's entry: the process arguments come from the HAL, which reads the process's own
+// command line, so the ones main() was given are not used.
+int hmi::runApplication(int, char**, const ProgramMemory& memory)
+{
+    int argc = 0;
+    char** argv = HALSDL2::getArgv(&argc);
+
+    NoDMA dma;
+    LCD& display = setupLCD();
+    SDL2TouchController tc;
+
+    HAL& hal = hmi_generic_init<HALSDL2>(dma, display, tc, SIM_WIDTH, SIM_HEIGHT, memory.bitmapCache,
+                                         memory.bitmapCacheSize, memory.numberOfDynamicBitmaps);
+
+    // The touch panel reads the simulator HAL's input, which exists only now.
+    tc.setInput(&static_cast<HALSDL2&>(hal).getInput());
+
+    setupSimulator(argc, argv, hal);
+
+    HAL::getInstance()->taskEntry();
+    return 0;
 }

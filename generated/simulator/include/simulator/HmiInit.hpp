@@ -5,18 +5,13 @@
 // singleton, initialises it, registers the generated bitmap table, builds the application's
 // static heap (which requests the start screen) and makes the application the receiver of the
 // HAL's events. Between the bitmaps and the heap it registers the text tables and the texts,
-// selects language 0 and installs the application's font provider. Nothing is drawn or ticked here; the first
-// frame does that.
+// selects language 0 and installs the application's font provider. Nothing is drawn or ticked
+// here; the first frame does that.
+//
+// Only the HAL's type belongs to the platform: the steps after the HAL exists are the
+// application's (initializeApplication, compiled into each application's library), so this
+// header names no application header and a platform's entry can start any application.
 
-#include <fonts/ApplicationFontProvider.hpp>
-#include <images/BitmapDatabase.hpp>
-#include <texts/ApplicationTextTables.hpp>
-#include <gui/common/FrontendHeap.hpp>
-#include <hmi/Application.hpp>
-#include <hmi/Bitmap.hpp>
-#include <hmi/FontManager.hpp>
-#include <hmi/Texts.hpp>
-#include <hmi/TypedText.hpp>
 #include <hmi/hal/DMA.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/TouchController.hpp>
@@ -25,14 +20,6 @@
 
 namespace hmi
 {
-namespace
-{
-/// The texts and the font provider start-up registers; each unit that starts the framework
-/// has its own pair.
-Texts texts;
-ApplicationFontProvider fontProvider;
-} // namespace
-
 /// The HAL singleton, built by the first call; later calls return it and ignore their
 /// arguments.
 template <class HALType>
@@ -42,27 +29,35 @@ HAL& getHAL(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, 
     return hal;
 }
 
+/// The steps of start-up after the HAL exists, in the order each relies on: initialises the
+/// HAL, registers the bitmaps (with the given cache), the texts and the font provider, builds
+/// the heap and makes the application the HAL's event listener. Returns hal.
+HAL& initializeApplication(HAL& hal, uint16* bitmapCache, uint32 bitmapCacheSize, uint32 numberOfDynamicBitmaps);
+
 /// Start-up of the framework and the application, in the order each step relies on.
 template <class HALType>
 HAL& hmi_generic_init(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, int16 height,
                       uint16* bitmapCache, uint32 bitmapCacheSize, uint32 numberOfDynamicBitmaps = 0)
 {
-    HAL& hal = getHAL<HALType>(dma, display, tc, width, height);
-    hal.initialize();
-
-    Bitmap::registerBitmapDatabase(BitmapDatabase::getInstance(), BitmapDatabase::getInstanceSize(),
-                                   bitmapCache, bitmapCacheSize, numberOfDynamicBitmaps);
-
-    Texts::setTables(&applicationTextTables());
-    TypedText::registerTexts(&texts);
-    Texts::setLanguage(0);
-    FontManager::setFontProvider(&fontProvider);
-
-    FrontendHeap::getInstance();
-
-    hal.registerEventListener(*Application::getInstance());
-    return hal;
+    return initializeApplication(getHAL<HALType>(dma, display, tc, width, height), bitmapCache, bitmapCacheSize,
+                                 numberOfDynamicBitmaps);
 }
+
+/// What a program lends the framework at start-up: the bitmap cache (none by default) and the
+/// number of dynamic bitmaps it holds.
+struct ProgramMemory
+{
+    uint16* bitmapCache = 0;
+    uint32 bitmapCacheSize = 0;
+    uint32 numberOfDynamicBitmaps = 0;
+};
+
+/// The whole program on the platform it is linked with: the platform's objects and the
+/// framework's start-up in their fixed order, the platform's own set-up (for the simulator:
+/// command line, vertical-sync interval, window), then the HAL's task loop. Returns the exit
+/// code when the loop ends. Every platform's entry library defines it; a program's main() only
+/// passes its memory on, so the same main() runs on every platform.
+int runApplication(int argc, char** argv, const ProgramMemory& memory = ProgramMemory());
 
 } // namespace hmi
 
