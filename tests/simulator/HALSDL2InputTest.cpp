@@ -152,7 +152,11 @@ TEST(SimulatorInputZoomTest, EveryWindowPixelMapsToTheDisplayPixelUnderItAndEver
             {
                 int32 x = 0;
                 int32 y = 0;
-                SimulatorInput::windowToDisplay(wx, wy, ox, oy, zoom, x, y);
+                DisplayPlacement placement;
+                placement.originX = ox / zoom;
+                placement.originY = oy / zoom;
+                placement.zoom = zoom;
+                placement.windowToDisplay(wx, wy, x, y);
                 // The display pixel x covers window columns ox + x * zoom .. ox + x * zoom + zoom - 1.
                 ASSERT_TRUE(ox + x * zoom <= wx && wx < ox + (x + 1) * zoom) << zoom << ": " << wx;
                 ASSERT_TRUE(oy + y * zoom <= wy && wy < oy + (y + 1) * zoom) << zoom << ": " << wy;

@@ -63,26 +63,21 @@ class OpenHALSDL2 : public HALSDL2
 public:
     OpenHALSDL2(DMA_Interface& dma, LCD& display, SDL2TouchController& tc, uint16 width = 240,
                 uint16 height = 320)
-        : HALSDL2(dma, display, tc, width, height)
+        : HALSDL2(dma, display, tc, width, height), currentSkin(screen.currentSkin),
+          portraitSkin(screen.portraitSkin), landscapeSkin(screen.landscapeSkin),
+          presentation(screen.getPresentation()), window(screen.getWindow())
     {
         tc.setInput(&input);
     }
     using HALSDL2::alive;
     using HALSDL2::alphaChannelCheck;
     using HALSDL2::composeWindow;
-    using HALSDL2::currentSkin;
     using HALSDL2::customTitle;
     using HALSDL2::debugInfoEnabled;
-    using HALSDL2::flashInvalidatedRect;
     using HALSDL2::handleEvent;
     using HALSDL2::input;
-    using HALSDL2::isSkinActive;
-    using HALSDL2::isWindowBorderless;
-    using HALSDL2::landscapeSkin;
     using HALSDL2::msPassed;
     using HALSDL2::popTouch;
-    using HALSDL2::portraitSkin;
-    using HALSDL2::presentation;
     using HALSDL2::pushTouch;
     using HALSDL2::recreateWindow;
     using HALSDL2::redrawWholeDisplay;
@@ -90,7 +85,13 @@ public:
     using HALSDL2::setProgramPath;
     using HALSDL2::singleSteppingSteps;
     using HALSDL2::updateCurrentSkin;
-    using HALSDL2::window;
+
+    // The screen's parts, by the names the HAL's tests know them by.
+    SkinInfo*& currentSkin;
+    SkinInfo& portraitSkin;
+    SkinInfo& landscapeSkin;
+    SimulatorPresentation& presentation;
+    SimulatorWindow& window;
 
     void setStrategy(FrameRefreshStrategy s) { refreshStrategy = s; }
 

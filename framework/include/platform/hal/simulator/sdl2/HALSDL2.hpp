@@ -11,9 +11,8 @@
 #include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
-#include <platform/hal/simulator/sdl2/SimulatorPresentation.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPrint.hpp>
-#include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorScreen.hpp>
 
 // SDL types are only named through pointers here, so users of this header need no SDL include path.
 struct SDL_Surface;
@@ -31,8 +30,9 @@ class SimulatorClock;
  * into keys, and offers the developer keys (screenshots, single-stepping, flashing of
  * flushed areas, skins, restart of the start screen).
  *
- * It is made of three parts it owns: the window (SimulatorWindow), the presentation of the
- * frame buffers in it (SimulatorPresentation) and the user's input (SimulatorInput). The
+ * It is made of the parts it owns and forwards to: the screen (SimulatorScreen: the window,
+ * the presentation of the frame buffers in it, the skins and the display's placement among
+ * them) and the user's input (SimulatorInput). The
  * class-wide operations the interface names (single-stepping, stopping, the title) act on the
  * simulator HAL constructed last, getActive().
  *
@@ -42,19 +42,8 @@ class SimulatorClock;
 class HALSDL2 : public HAL
 {
 public:
-    /** A skin image and where the display sits inside it. The HAL never frees the surfaces. */
-    class SkinInfo
-    {
-    public:
-        SkinInfo() : surface(0), isOpaque(true), hasSemiTransparency(false), offsetX(0), offsetY(0) {}
-        virtual ~SkinInfo() {}
-
-        SDL_Surface* surface;     ///< the loaded skin image, or null
-        bool isOpaque;            ///< no pixel of the skin is fully transparent
-        bool hasSemiTransparency; ///< some pixel has an alpha strictly between 0 and opaque
-        int offsetX;              ///< x of the display's top-left corner inside the skin
-        int offsetY;              ///< y of the display's top-left corner inside the skin
-    };
+    /** A skin image and where the display sits inside it (the screen keeps the skins). */
+    typedef SimulatorScreen::SkinInfo SkinInfo;
 
     HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height);
     virtual ~HALSDL2();
@@ -121,7 +110,7 @@ public:
     /** The main loop ends at its next pass. */
     static void stopApplication();
 
-    bool getWindowVisible() const { return isWindowVisible; }
+    bool getWindowVisible() const { return screen.isWindowVisible(); }
     /** Stores the visibility used when the window is next created; with applyNow an open window is
      * re-created. */
     void setWindowVisible(bool visible, bool applyNow = false);
@@ -168,8 +157,9 @@ public:
     static HALSDL2* getActive() { return active; }
 
     SimulatorInput& getInput() { return input; }
-    SimulatorPresentation& getPresentation() { return presentation; }
-    SimulatorWindow& getWindow() { return window; }
+    SimulatorScreen& getScreen() { return screen; }
+    SimulatorPresentation& getPresentation() { return screen.getPresentation(); }
+    SimulatorWindow& getWindow() { return screen.getWindow(); }
 
     /**
      * Runs without a window: sdl_init then opens no video device and the frames are run by
@@ -205,7 +195,7 @@ public:
      * Screenshots and the clipboard keep the unzoomed image.
      */
     void setZoom(int zoom);
-    int getZoom() const { return zoomFactor; }
+    int getZoom() const { return screen.getZoom(); }
 
     /** Whether the main loop still runs. */
     bool isRunning() const { return alive; }
@@ -218,7 +208,11 @@ protected:
     void pushTouch(bool down) { input.pushTouch(down); }
     bool popTouch() { return input.popTouch(); }
     static void updateTitle();
-    void alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasSemiTransparency);
+    void alphaChannelCheck(SDL_Surface* surface, bool& isOpaque, bool& hasSemiTransparency)
+    {
+        SimulatorScreen::alphaChannelCheck(surface, isOpaque, hasSemiTransparency);
+    }
+    /** The skin of the display's orientation becomes current (none when it has no image). */
     void updateCurrentSkin();
 
     /** The main loop of a window: events, frame pacing from the clock, frame steps. */
@@ -230,21 +224,10 @@ protected:
     void redrawWholeDisplay();
     /** Moves the window by the global mouse travel since the right-button drag began. */
     void moveDraggedWindow();
-    bool isSkinShown() const;
     /** Draws the whole window from the display texture and the skin, without presenting it. */
-    void composeWindow();
+    void composeWindow() { screen.compose(); }
     /** Builds and sets this HAL's window title. */
     void refreshTitle();
-    /** Where the display's top-left corner lies in the window, in window pixels. */
-    int displayOriginX() const;
-    int displayOriginY() const;
-    /** Tells the input where the display lies in the window. */
-    void placeInput();
-    /**
-     * Reads a skin image for a display of displayWidth x displayHeight, refusing (with a
-     * message naming path) one that cannot be read or has the wrong size; null when refused.
-     */
-    SDL_Surface* readSkinImage(const char* path, int displayWidth, int displayHeight);
     /** Makes surface (or none, when null) the skin of an orientation, the display at (x, y) in it. */
     void setSkin(DisplayOrientation orientation, SDL_Surface* surface, int x, int y);
     /** The display's size with the given orientation. */
@@ -262,24 +245,16 @@ protected:
     float msBetweenTicks;     ///< vertical-sync interval in milliseconds
     float msPassed;           ///< milliseconds accumulated since the last vertical sync
     char programPath[300];    ///< directory of the executable, with trailing separator
-    SkinInfo portraitSkin;    ///< skin in portrait orientation
-    SkinInfo landscapeSkin;   ///< skin in landscape orientation
-    SkinInfo* currentSkin;    ///< skin of the current orientation, or null
-    bool isSkinActive;        ///< skins are drawn and shape the window
-    bool isWindowBorderless;  ///< plain (unskinned) window has no border
-    bool isWindowVisible;     ///< window is created visible
     SimulatorConsole console; ///< whether the console may be shown, and the print file
     SimulatorClock* clock;    ///< wall clock of the main loop
 
-    SimulatorWindow window;
-    SimulatorPresentation presentation;
+    SimulatorScreen screen; ///< window, presentation, skins and the display's placement
     SimulatorInput input;
 
     bool sdl_initialized;       ///< sdl_init succeeded and nothing has been shut down since
     bool headless;              ///< no window: frames run on simulated time
     bool alive;                 ///< the main loop runs while this is true
     bool debugInfoEnabled;      ///< title shows mouse position and colour
-    bool flashInvalidatedRect;  ///< flushed areas flash before they are shown
     bool statisticsInTitle;     ///< the title shows the frame statistics (F6)
     bool singleSteppingEnabled; ///< frames only run when steps are allowed
     uint16 singleSteppingSteps; ///< frames still allowed while single-stepping
@@ -292,8 +267,6 @@ protected:
     SimulatorFrameStats frameStats; ///< figures of the frame step under way
     SimulatorFrameStats lastStats;  ///< figures of the last finished frame step
     uint32 framesRun;
-    int zoomFactor;           ///< window pixels per display pixel along each axis
-    SDL_Surface* zoomedShape; ///< the skin enlarged for the window's shape, or null
 
     static uint16 icon[1024];       ///< 32 x 32 RGB565 window icon
     static const char* customTitle; ///< window title set by the application, or null

@@ -2,6 +2,7 @@
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORINPUT_HPP
 
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/DisplayPlacement.hpp>
 
 namespace hmi
 {
@@ -36,16 +37,8 @@ public:
     int getQueuedTouches() const { return numTouches; }
     bool getLastTouch() const { return lastTouch; }
 
-    /** Where the display lies in the window and how much it is enlarged there. */
-    void setDisplayPlacement(int originX, int originY, int zoom);
-    int getZoom() const { return zoom; }
-
-    /**
-     * The display pixel under window position (wx, wy): the position relative to the display's
-     * origin divided by the zoom, rounded towards minus infinity, so every window pixel of a
-     * zoomed display pixel maps to it (positions left of or above the display stay negative).
-     */
-    static void windowToDisplay(int32 wx, int32 wy, int originX, int originY, int zoom, int32& dx, int32& dy);
+    /** Where the display lies in the window: the screen's placement, read when a mouse event arrives. */
+    void setPlacement(const DisplayPlacement& screenPlacement) { placement = &screenPlacement; }
 
     /** Touch position from a mouse event, in window coordinates; kept within the coordinate limits. */
     void setTouchFromWindow(int32 wx, int32 wy);
@@ -101,9 +94,8 @@ private:
     int32 touchY;
     int32 mouseX; ///< window coordinates
     int32 mouseY;
-    int originX; ///< display's top-left corner in the window
-    int originY;
-    int zoom; ///< window pixels per display pixel along each axis
+    const DisplayPlacement*
+        placement; ///< the screen's; the display at the window's corner, unzoomed, until set
     uint8 keyPressed;
 };
 } // namespace hmi

@@ -5,6 +5,7 @@
 
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/DisplayPlacement.hpp>
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -85,14 +86,14 @@ public:
     void upload(SDL_Renderer* renderer, const Rect& area, const uint8* display24);
     /**
      * Draws the window without presenting it: black, the skin when it lies under the display,
-     * the display texture at (displayX, displayY) enlarged zoom times, and the skin when it
-     * lies over the display. skinUnder tells which; a null skin draws none. With windowArea
+     * the display texture where placement puts it, and the skin when it lies over the
+     * display. skinUnder tells which; a null skin draws none. With windowArea
      * given, a renderer that keeps its back buffer and a window composed completely before,
      * only that area (window pixels) is drawn again; otherwise the whole window is. True when
      * only windowArea was drawn.
      */
-    bool compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX, int displayY,
-                 int zoom, const Rect* windowArea = 0);
+    bool compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, const DisplayPlacement& placement,
+                 const Rect* windowArea = 0);
     /** Whether the renderer's back buffer keeps its pixels from one present to the next. */
     void setKeepsBackBuffer(bool keeps) { keepsBackBuffer = keeps; }
     /** The next composition draws the whole window (its pixels were lost or drawn over). */

@@ -20,8 +20,6 @@
 #include <cstring>
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_shape.h>
 
 #include <hmi/Application.hpp>
 #include <hmi/Utils.hpp>
@@ -94,20 +92,18 @@ const char* HALSDL2::customTitle = 0;
 HALSDL2* HALSDL2::active = 0;
 
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), portraitSkin(),
-      landscapeSkin(), currentSkin(0), isSkinActive(true), isWindowBorderless(false), isWindowVisible(true),
-      console(), clock(&SimulatorClock::sdlClock()), window(), presentation(), input(),
-      sdl_initialized(false), headless(false), alive(true), debugInfoEnabled(false),
-      flashInvalidatedRect(false), statisticsInTitle(false), singleSteppingEnabled(false),
+    : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), console(),
+      clock(&SimulatorClock::sdlClock()), screen(), input(), sdl_initialized(false), headless(false),
+      alive(true), debugInfoEnabled(false), statisticsInTitle(false), singleSteppingEnabled(false),
       singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), transferThread(0),
-      stopTransfer(false), frameHook(0), frameStats(), lastStats(), framesRun(0), zoomFactor(1),
-      zoomedShape(0)
+      stopTransfer(false), frameHook(0), frameStats(), lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
     OSWrappers::setServices(&SDL2OSServices::instance());
     installSimulatorPrint(&console);
     memset(programPath, 0, sizeof(programPath));
+    input.setPlacement(screen.getPlacement());
     fillIcon(icon);
     setVsyncInterval(30.0f);
     updateCurrentSkin();
@@ -235,7 +231,7 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
     if (!headless)
     {
         recreateWindow(false);
-        if (!window.isOpen())
+        if (!screen.getWindow().isOpen())
         {
             hmi_printf("Unable to set video mode: %s\n", SDL_GetError());
             SDL_QuitSubSystem(subsystems);
@@ -251,8 +247,6 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         atexit(cleanupAtExit);
         cleanupRegistered = true;
     }
-    window.setIcon(icon);
-
     lockDMAToFrontPorch(false);
 
     if (getFrameRefreshStrategy() == REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER)
@@ -267,94 +261,28 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 void HALSDL2::shutdown()
 {
     stopTransferThread();
-    if (zoomedShape)
-    {
-        SDL_FreeSurface(zoomedShape);
-        zoomedShape = 0;
-    }
-    // Skins are loaded after start-up and belong to this run of SDL.
-    for (SkinInfo* skin : {&portraitSkin, &landscapeSkin})
-    {
-        if (skin->surface)
-        {
-            SDL_FreeSurface(skin->surface);
-            skin->surface = 0;
-        }
-    }
-    currentSkin = 0;
+    screen.releaseSkins();
     if (!sdl_initialized)
     {
         return;
     }
-    presentation.releaseTextures();
-    window.destroy();
-    presentation.releaseFrameBuffers();
+    screen.closeWindow();
+    screen.getPresentation().releaseFrameBuffers();
     sdl_initialized = false;
     SDL_QuitSubSystem(headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO));
 }
 
-bool HALSDL2::isSkinShown() const
-{
-    // currentSkin only ever points to a skin whose surface is loaded.
-    return isSkinActive && currentSkin && currentSkin->surface;
-}
-
 void HALSDL2::recreateWindow(bool updateContent)
 {
-    if (headless)
+    if (headless || !screen.openWindow(getWindowTitle(), icon))
     {
         return;
     }
-    presentation.releaseTextures();
-    SimulatorWindow::Kind kind;
-    kind.width = DISPLAY_WIDTH * zoomFactor;
-    kind.height = DISPLAY_HEIGHT * zoomFactor;
-    kind.borderless = isWindowBorderless;
-    kind.hidden = !isWindowVisible;
-    kind.shape = 0;
-    if (zoomedShape)
-    {
-        SDL_FreeSurface(zoomedShape);
-        zoomedShape = 0;
-    }
-    if (isSkinShown())
-    {
-        SDL_Surface* skin = currentSkin->surface;
-        kind.width = skin->w * zoomFactor;
-        kind.height = skin->h * zoomFactor;
-        kind.borderless = true;
-        kind.shape = skin;
-        if (zoomFactor > 1)
-        {
-            // The window's shape is the skin enlarged like everything else, pixel by pixel.
-            zoomedShape =
-                SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (zoomedShape)
-            {
-                SDL_SetSurfaceBlendMode(skin, SDL_BLENDMODE_NONE);
-                SDL_BlitScaled(skin, 0, zoomedShape, 0);
-                kind.shape = zoomedShape;
-            }
-        }
-    }
-    if (!window.create(getWindowTitle(), kind))
-    {
-        return;
-    }
-    presentation.setKeepsBackBuffer(window.keepsBackBuffer());
-    presentation.invalidateWindow();
-    placeInput();
     if (updateContent)
     {
         redrawWholeDisplay();
     }
     refreshTitle();
-    window.setIcon(icon);
-}
-
-void HALSDL2::placeInput()
-{
-    input.setDisplayPlacement(displayOriginX(), displayOriginY(), zoomFactor);
 }
 
 void HALSDL2::redrawWholeDisplay()
@@ -363,15 +291,15 @@ void HALSDL2::redrawWholeDisplay()
     {
         return;
     }
-    presentation.invalidateWindow();
+    screen.getPresentation().invalidateWindow();
     renderLCD_FrameBufferToMemory(Rect(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT),
                                   doRotate(scaleTo24bpp(getTFTFrameBuffer(), lcd().framebufferFormat())));
 }
 
 void HALSDL2::setWindowVisible(bool visible, bool applyNow)
 {
-    isWindowVisible = visible;
-    if (applyNow && window.isOpen())
+    screen.setWindowVisible(visible);
+    if (applyNow && screen.getWindow().isOpen())
     {
         recreateWindow(true);
     }
@@ -380,36 +308,25 @@ void HALSDL2::setWindowVisible(bool visible, bool applyNow)
 void HALSDL2::setZoom(int zoom)
 {
     HMI_ASSERT(zoom >= limits::MIN_ZOOM && zoom <= limits::MAX_ZOOM && "Zoom out of range");
-    if (zoom == zoomFactor)
+    if (zoom == screen.getZoom())
     {
         return;
     }
-    zoomFactor = zoom;
-    placeInput();
-    if (window.isOpen())
+    screen.setZoom(zoom);
+    if (screen.getWindow().isOpen())
     {
         recreateWindow(true);
     }
 }
 
-int HALSDL2::displayOriginX() const
-{
-    return getCurrentSkinX() * zoomFactor;
-}
-
-int HALSDL2::displayOriginY() const
-{
-    return getCurrentSkinY() * zoomFactor;
-}
-
 int HALSDL2::getCurrentSkinX() const
 {
-    return isSkinShown() ? currentSkin->offsetX : 0;
+    return screen.getCurrentSkinX();
 }
 
 int HALSDL2::getCurrentSkinY() const
 {
-    return isSkinShown() ? currentSkin->offsetY : 0;
+    return screen.getCurrentSkinY();
 }
 
 void HALSDL2::performDisplayOrientationChange()
@@ -581,7 +498,7 @@ void HALSDL2::frameStep()
 
 const uint8* HALSDL2::getDisplayImage()
 {
-    return presentation.displayImage(lcd().framebufferFormat());
+    return screen.getPresentation().displayImage(lcd().framebufferFormat());
 }
 
 } // namespace hmi

@@ -29,12 +29,6 @@ namespace
 SDL_sem* transferReady = 0; ///< a block has been drawn
 SDL_sem* transferDone = 0;  ///< the transfer thread has emptied the allocator
 
-/// Whether the skin lies under the display image (opaque or with soft edges) or over it.
-bool skinIsUnderDisplay(const HALSDL2::SkinInfo& skin)
-{
-    return skin.isOpaque || skin.hasSemiTransparency;
-}
-
 void postOnce(SDL_sem* sem)
 {
     if (sem && SDL_SemValue(sem) == 0)
@@ -49,6 +43,7 @@ void HALSDL2::setFrameBufferSize(uint16 width, uint16 height)
     HAL::setFrameBufferSize(width, height);
     // Buffer size in 16-bit words: stride in bytes times height, rounded up to whole words.
     const size_t words = (static_cast<size_t>(lcd().framebufferStride()) * FRAME_BUFFER_HEIGHT + 1) / 2;
+    SimulatorPresentation& presentation = screen.getPresentation();
     presentation.allocateFrameBuffers(FRAME_BUFFER_WIDTH, FRAME_BUFFER_HEIGHT, words);
 
     // All three buffers always exist; the configuration alone decides which are used.
@@ -62,7 +57,7 @@ void HALSDL2::setFrameBufferSize(uint16 width, uint16 height)
 
 uint16* HALSDL2::getTFTFrameBuffer() const
 {
-    return presentation.getShownBuffer();
+    return screen.getPresentation().getShownBuffer();
 }
 
 void HALSDL2::flushFrameBuffer()
@@ -72,28 +67,13 @@ void HALSDL2::flushFrameBuffer()
 
 void HALSDL2::flushFrameBuffer(const Rect& rect)
 {
-    SDL_Renderer* renderer = window.getRenderer();
-    if (flashInvalidatedRect && renderer)
+    if (screen.isFlashing())
     {
-        const int zoom = zoomFactor;
-        SDL_Rect area = {displayOriginX() + rect.x * zoom, displayOriginY() + rect.y * zoom,
-                         rect.width * zoom, rect.height * zoom};
-        composeWindow();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 127);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_RenderPresent(renderer);
-        composeWindow();
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, 255, 255, 255, 127);
-        SDL_RenderFillRect(renderer, &area);
-        SDL_RenderPresent(renderer);
-        // The flash is drawn over the window: the next presentation composes all of it.
-        presentation.invalidateWindow();
+        screen.flash(rect);
     }
     if (getFrameRefreshStrategy() != REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER)
     {
-        presentation.addDirty(rect);
+        screen.getPresentation().addDirty(rect);
     }
     else
     {
@@ -110,6 +90,7 @@ void HALSDL2::flushFrameBuffer(const Rect& rect)
 
 void HALSDL2::setTFTFrameBuffer(uint16* adr)
 {
+    SimulatorPresentation& presentation = screen.getPresentation();
     if (getFrameRefreshStrategy() != REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER)
     {
         presentation.setShownBuffer(adr);
@@ -138,6 +119,7 @@ void HALSDL2::presentFrame()
     const Rect area = presentArea;
     presentArea = Rect();
     uint16* shown = getTFTFrameBuffer();
+    SimulatorPresentation& presentation = screen.getPresentation();
     // A frame that changed nothing leaves the window as it is.
     if (!shown || area.isEmpty())
     {
@@ -155,50 +137,23 @@ void HALSDL2::presentFrame()
 
 void HALSDL2::setFlashInvalidatedAreas(bool flash)
 {
-    flashInvalidatedRect = flash;
+    screen.setFlashing(flash);
     refreshTitle();
 }
 
 uint8* HALSDL2::scaleTo24bpp(uint16* src, Bitmap::BitmapFormat format)
 {
-    return active ? active->presentation.toFrameBuffer24(src, format) : 0;
+    return active ? active->screen.getPresentation().toFrameBuffer24(src, format) : 0;
 }
 
 uint8* HALSDL2::doRotate(uint8* src)
 {
-    return active ? active->presentation.toDisplay24(src) : 0;
-}
-
-void HALSDL2::composeWindow()
-{
-    const bool skinShown = isSkinShown();
-    presentation.compose(window.getRenderer(), skinShown ? currentSkin->surface : 0,
-                         skinShown && skinIsUnderDisplay(*currentSkin), displayOriginX(), displayOriginY(),
-                         zoomFactor);
+    return active ? active->screen.getPresentation().toDisplay24(src) : 0;
 }
 
 void HALSDL2::renderLCD_FrameBufferToMemory(const Rect& rect, uint8* frameBuffer)
 {
-    SDL_Renderer* renderer = window.getRenderer();
-    if (!renderer || !frameBuffer)
-    {
-        return;
-    }
-    presentation.upload(renderer, rect, frameBuffer);
-    if (flashInvalidatedRect)
-    {
-        // Keeps the flash of the flushed areas visible for a moment.
-        SDL_Delay(1);
-    }
-    const int zoom = zoomFactor;
-    const Rect windowArea(static_cast<int16>(displayOriginX() + rect.x * zoom),
-                          static_cast<int16>(displayOriginY() + rect.y * zoom),
-                          static_cast<int16>(rect.width * zoom), static_cast<int16>(rect.height * zoom));
-    const bool skinShown = isSkinShown();
-    const bool partial = presentation.compose(renderer, skinShown ? currentSkin->surface : 0,
-                                              skinShown && skinIsUnderDisplay(*currentSkin), displayOriginX(),
-                                              displayOriginY(), zoom, &windowArea);
-    window.present(partial ? &windowArea : 0);
+    screen.show(rect, frameBuffer);
 }
 
 void HALSDL2::startTransferThread()
@@ -238,8 +193,9 @@ int HALSDL2::transferThreadMain(void* data)
     HALSDL2& hal = *static_cast<HALSDL2*>(data);
     FrameBufferAllocator* allocator = hal.getFrameBufferAllocator();
     const Bitmap::BitmapFormat format = HAL::lcd().framebufferFormat();
-    const int fbWidth = hal.presentation.getFrameBufferWidth();
-    const int fbHeight = hal.presentation.getFrameBufferHeight();
+    SimulatorPresentation& presentation = hal.screen.getPresentation();
+    const int fbWidth = presentation.getFrameBufferWidth();
+    const int fbHeight = presentation.getFrameBufferHeight();
     for (;;)
     {
         SDL_SemWait(transferReady);
@@ -262,7 +218,7 @@ int HALSDL2::transferThreadMain(void* data)
             // Only the part of the block inside the frame buffer is copied.
             Rect visible = rect;
             visible &= Rect(0, 0, static_cast<int16>(fbWidth), static_cast<int16>(fbHeight));
-            uint8* shown = reinterpret_cast<uint8*>(hal.presentation.getShownBuffer());
+            uint8* shown = reinterpret_cast<uint8*>(presentation.getShownBuffer());
             if (block && shown && !visible.isEmpty())
             {
                 const size_t srcStride = static_cast<size_t>(rect.width) * bytesPerPixel;

@@ -43,7 +43,7 @@ void HALSDL2::handleEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT:
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED)
         {
-            if (window.isOpen())
+            if (screen.getWindow().isOpen())
             {
                 redrawWholeDisplay();
             }
@@ -89,7 +89,7 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         input.drag.active = event.button.button == SDL_BUTTON_RIGHT;
         if (input.drag.active)
         {
-            window.getPosition(input.drag.windowX, input.drag.windowY);
+            screen.getWindow().getPosition(input.drag.windowX, input.drag.windowY);
             SDL_GetGlobalMouseState(&input.drag.mouseX, &input.drag.mouseY);
         }
         break;
@@ -115,8 +115,8 @@ void HALSDL2::moveDraggedWindow()
     int gx = 0;
     int gy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
-    window.moveKeepingACornerOnScreen(input.drag.windowX + gx - input.drag.mouseX,
-                                      input.drag.windowY + gy - input.drag.mouseY);
+    screen.getWindow().moveKeepingACornerOnScreen(input.drag.windowX + gx - input.drag.mouseX,
+                                                  input.drag.windowY + gy - input.drag.mouseY);
 }
 
 void HALSDL2::handleKeyRelease(int keycode, int modifiers)
@@ -128,7 +128,7 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         refreshTitle();
         break;
     case SDLK_F2:
-        setFlashInvalidatedAreas(!flashInvalidatedRect);
+        setFlashInvalidatedAreas(!screen.isFlashing());
         break;
     case SDLK_F3:
         if (modifiers & KMOD_CTRL)
@@ -145,14 +145,7 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         }
         break;
     case SDLK_F4:
-        if (currentSkin && currentSkin->surface)
-        {
-            isSkinActive = !isSkinActive;
-        }
-        else
-        {
-            isWindowBorderless = !isWindowBorderless;
-        }
+        screen.toggleSkinOrBorder();
         recreateWindow(true);
         break;
     case SDLK_F5:
@@ -192,14 +185,14 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
     case SDLK_KP_PLUS:
         if (modifiers & KMOD_CTRL)
         {
-            setZoom(zoomFactor < limits::MAX_ZOOM ? zoomFactor + 1 : limits::MAX_ZOOM);
+            setZoom(getZoom() < limits::MAX_ZOOM ? getZoom() + 1 : limits::MAX_ZOOM);
         }
         break;
     case SDLK_MINUS:
     case SDLK_KP_MINUS:
         if (modifiers & KMOD_CTRL)
         {
-            setZoom(zoomFactor > limits::MIN_ZOOM ? zoomFactor - 1 : limits::MIN_ZOOM);
+            setZoom(getZoom() > limits::MIN_ZOOM ? getZoom() - 1 : limits::MIN_ZOOM);
         }
         break;
     default:
@@ -222,7 +215,7 @@ void HALSDL2::updateTitle()
 
 void HALSDL2::refreshTitle()
 {
-    if (!window.isOpen())
+    if (!screen.getWindow().isOpen())
     {
         return;
     }
@@ -232,11 +225,10 @@ void HALSDL2::refreshTitle()
     if (debugInfoEnabled)
     {
         // Window coordinates as they are at zoom 1.
-        int32 unzoomedX = 0;
-        int32 unzoomedY = 0;
-        SimulatorInput::windowToDisplay(input.getMouseX(), input.getMouseY(), 0, 0, zoomFactor, unzoomedX,
-                                        unzoomedY);
-        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(unzoomedX), static_cast<int>(unzoomedY));
+        const DisplayPlacement& placement = screen.getPlacement();
+        appendText(title, sizeof(title), " @%d,%d", static_cast<int>(placement.unzoom(input.getMouseX())),
+                   static_cast<int>(placement.unzoom(input.getMouseY())));
+        const SimulatorPresentation& presentation = screen.getPresentation();
         const uint8* image24 = presentation.getFrameBuffer24();
         int32 displayX = 0;
         int32 displayY = 0;
@@ -255,7 +247,7 @@ void HALSDL2::refreshTitle()
             }
         }
     }
-    if (flashInvalidatedRect)
+    if (screen.isFlashing())
     {
         appendText(title, sizeof(title), " (flash)");
     }
@@ -263,15 +255,15 @@ void HALSDL2::refreshTitle()
     {
         appendText(title, sizeof(title), " (step)");
     }
-    if (zoomFactor != 1)
+    if (getZoom() != 1)
     {
-        appendText(title, sizeof(title), " (zoom %dx)", zoomFactor);
+        appendText(title, sizeof(title), " (zoom %dx)", getZoom());
     }
     if (statisticsInTitle && frameHook)
     {
         appendText(title, sizeof(title), "%s", frameHook->titleText().c_str());
     }
-    window.setTitle(title);
+    screen.getWindow().setTitle(title);
 }
 
 } // namespace hmi

@@ -38,31 +38,6 @@ void createFolder(const char* path)
 {
     mkdir(path, 0755);
 }
-
-/// A 32-bit surface of every scale-th pixel of source, along both axes; null when out of memory.
-SDL_Surface* shrink(SDL_Surface* source, int scale)
-{
-    const int w = source->w / scale;
-    const int h = source->h / scale;
-    SDL_Surface* small =
-        SDL_CreateRGBSurfaceWithFormat(0, w > 0 ? w : 1, h > 0 ? h : 1, 32, source->format->format);
-    if (!small)
-    {
-        return 0;
-    }
-    for (int y = 0; y < h; y++)
-    {
-        const Uint32* from = reinterpret_cast<const Uint32*>(static_cast<const uint8*>(source->pixels) +
-                                                             static_cast<size_t>(y) * scale * source->pitch);
-        Uint32* to = reinterpret_cast<Uint32*>(static_cast<uint8*>(small->pixels) +
-                                               static_cast<size_t>(y) * small->pitch);
-        for (int x = 0; x < w; x++)
-        {
-            to[x] = from[x * scale];
-        }
-    }
-    return small;
-}
 } // namespace
 
 void HALSDL2::saveNextScreenshots(int n)
@@ -96,40 +71,10 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
         return;
     }
 
-    SDL_Renderer* renderer = window.getRenderer();
-    if (!renderer)
-    {
-        return;
-    }
-    int width = 0;
-    int height = 0;
-    if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
-    {
-        return;
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
+    SDL_Surface* surface = screen.capture();
     if (!surface)
     {
         return;
-    }
-    // The back buffer's content after a present is undefined on some renderers, so the window
-    // is composed again before it is read. The pixels are read in the surface's own format;
-    // SDL converts from whatever the window uses.
-    composeWindow();
-    SDL_RenderReadPixels(renderer, 0, surface->format->format, surface->pixels, surface->pitch);
-    // A zoomed window (or one on a high-DPI desktop) shows each pixel as a square of equal
-    // pixels; the screenshot keeps one of each, so it does not depend on the zoom.
-    const int scale = zoomFactor * window.getDeviceScale();
-    if (scale > 1)
-    {
-        SDL_Surface* unzoomed = shrink(surface, scale);
-        SDL_FreeSurface(surface);
-        surface = unzoomed;
-        if (!surface)
-        {
-            return;
-        }
     }
     FILE* out = fopen(path, "wb");
     if (!out)

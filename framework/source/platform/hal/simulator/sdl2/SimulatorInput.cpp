@@ -7,17 +7,12 @@ namespace hmi
 {
 namespace
 {
-/// Integer division rounding towards minus infinity (the divisor is positive).
-int32 floorDiv(int32 value, int32 divisor)
-{
-    const int32 q = value / divisor;
-    return (value % divisor != 0 && value < 0) ? q - 1 : q;
-}
+const DisplayPlacement UNPLACED;
 } // namespace
 
 SimulatorInput::SimulatorInput()
     : drag(), touches(), numTouches(0), lastTouch(false), touchX(0), touchY(0), mouseX(0), mouseY(0),
-      originX(0), originY(0), zoom(1), keyPressed(0)
+      placement(&UNPLACED), keyPressed(0)
 {
 }
 
@@ -44,23 +39,9 @@ bool SimulatorInput::popTouch()
     return lastTouch;
 }
 
-void SimulatorInput::setDisplayPlacement(int x, int y, int z)
-{
-    originX = x;
-    originY = y;
-    zoom = z > 0 ? z : 1;
-}
-
-void SimulatorInput::windowToDisplay(int32 wx, int32 wy, int ox, int oy, int z, int32& dx, int32& dy)
-{
-    const int32 scale = z > 0 ? z : 1;
-    dx = floorDiv(wx - ox, scale);
-    dy = floorDiv(wy - oy, scale);
-}
-
 void SimulatorInput::setTouchFromWindow(int32 wx, int32 wy)
 {
-    windowToDisplay(wx, wy, originX, originY, zoom, touchX, touchY);
+    placement->windowToDisplay(wx, wy, touchX, touchY);
     // Kept to what a script can state, so a recording plays back the same touch.
     touchX = limits::clampCoordinate(touchX);
     touchY = limits::clampCoordinate(touchY);
@@ -68,7 +49,7 @@ void SimulatorInput::setTouchFromWindow(int32 wx, int32 wy)
 
 void SimulatorInput::getMouseOnDisplay(int32& x, int32& y) const
 {
-    windowToDisplay(mouseX, mouseY, originX, originY, zoom, x, y);
+    placement->windowToDisplay(mouseX, mouseY, x, y);
 }
 
 bool SimulatorInput::sampleTouch(int32& x, int32& y)

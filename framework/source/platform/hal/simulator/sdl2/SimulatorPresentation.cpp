@@ -434,8 +434,8 @@ void SimulatorPresentation::upload(SDL_Renderer* renderer, const Rect& area, con
     SDL_UnlockTexture(displayTexture);
 }
 
-bool SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder, int displayX,
-                                    int displayY, int zoom, const Rect* windowArea)
+bool SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, bool skinUnder,
+                                    const DisplayPlacement& placement, const Rect* windowArea)
 {
     if (!renderer)
     {
@@ -481,7 +481,9 @@ bool SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, b
     }
     if (displayTexture)
     {
-        const SDL_Rect dst = {displayX, displayY, displayTextureWidth * zoom, displayTextureHeight * zoom};
+        const Rect r = placement.toWindow(
+            Rect(0, 0, static_cast<int16>(displayTextureWidth), static_cast<int16>(displayTextureHeight)));
+        const SDL_Rect dst = {r.x, r.y, r.width, r.height};
         SDL_RenderCopy(renderer, displayTexture, 0, &dst);
     }
     if (skinTexture && !skinUnder)
