@@ -980,20 +980,60 @@ struct Area
 
 struct ScreenCase
 {
-    const char* name;           // golden image tests/e2e/showcase/<name>.png
+    std::string name;           // golden image tests/e2e/showcase/<name>.png
     std::vector<Area> animated; // parts that move every frame
+    std::string screen;         // the name in screens.txt
 };
 
-// The screens in navigation order: a swipe to the left goes one down the list.
-const ScreenCase SCREENS[] = {
-    {"texts", {}},
-    {"bitmaps", {}},
+// The animated parts of the shipped screens, by the lower-case name of the screen.
+const std::vector<std::pair<std::string, std::vector<Area>>> ANIMATED = {
     {"dynamic", {{40, 80, 160, 120}}},
     {"texturemap", {{0, 48, 240, 240}}},
     {"video", {{40, 80, 160, 120}}},
     {"canvas", {{82, 128, 76, 76}}},
 };
-const int NUMBER_OF_SCREENS = sizeof(SCREENS) / sizeof(SCREENS[0]);
+
+std::string lowerCase(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    return s;
+}
+
+/// The screens in navigation order, as the showcase's screens.txt lists them: a swipe to the
+/// left goes one down the list. A screen added there by a person has no golden image of ours;
+/// its reference is the program's own headless image of it (see ShowcaseEndToEndTest).
+std::vector<ScreenCase> readScreens()
+{
+    std::vector<ScreenCase> screens;
+    FILE* file = fopen(HMI_SOURCE_DIR "/showcase/screens.txt", "r");
+    char line[256];
+    while (file && fgets(line, sizeof(line), file))
+    {
+        char name[64];
+        if (sscanf(line, " screen %63s", name) == 1)
+        {
+            ScreenCase screen;
+            screen.screen = name;
+            screen.name = lowerCase(name);
+            for (const auto& animated : ANIMATED)
+            {
+                if (animated.first == screen.name)
+                {
+                    screen.animated = animated.second;
+                }
+            }
+            screens.push_back(screen);
+        }
+    }
+    if (file)
+    {
+        fclose(file);
+    }
+    return screens;
+}
+
+const std::vector<ScreenCase> SCREENS = readScreens();
+const int NUMBER_OF_SCREENS = static_cast<int>(SCREENS.size());
 
 const uint32_t MASK = 0xFF00FF;
 
@@ -1062,9 +1102,23 @@ protected:
         return running() && !screenshot(shot).empty();
     }
 
-    static std::string goldenPath(const ScreenCase& screen)
+    /// The screen's golden image; for a screen without one (added by a person), the image the
+    /// program itself draws of it headless, made once.
+    std::string goldenPath(const ScreenCase& screen)
     {
-        return std::string(HMI_SOURCE_DIR) + "/tests/e2e/showcase/" + screen.name + ".png";
+        const std::string committed = std::string(HMI_SOURCE_DIR) + "/tests/e2e/showcase/" + screen.name + ".png";
+        if (access(committed.c_str(), R_OK) == 0 || screen.screen.empty())
+        {
+            return committed;
+        }
+        const std::string own = folder + "/reference_" + screen.name + ".png";
+        if (access(own.c_str(), R_OK) != 0)
+        {
+            system(("env -u DISPLAY '" + program() + "' --headless --frames 3 --screen " + screen.screen +
+                    " --screenshot '" + own + "' >/dev/null 2>&1")
+                       .c_str());
+        }
+        return own;
     }
 
     /// Waits until the display shows the screen's golden image (a switch shows at the next
@@ -1174,6 +1228,19 @@ TEST_F(ShowcaseEndToEndTest, TheArrowButtonsGoToTheNeighbouringScreens)
     EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot)) << "left of the first screen is the last";
 }
 
+// The arrow keys reach the application: the right one shows the next screen, the left one
+// the previous.
+TEST_F(ShowcaseEndToEndTest, TheArrowKeysGoToTheNeighbouringScreens)
+{
+    Image shot;
+    ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    xdotool("key --window " + window + " Right");
+    EXPECT_TRUE(showsScreen(SCREENS[1], shot));
+    xdotool("key --window " + window + " Left");
+    xdotool("key --window " + window + " Left");
+    EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot)) << "left of the first screen is the last";
+}
+
 // The count lives in the model, so it survives leaving the screen and coming back.
 TEST_F(ShowcaseEndToEndTest, ThePlusButtonCountsInTheWildcardAndTheCountOutlivesTheScreen)
 {
@@ -1183,7 +1250,7 @@ TEST_F(ShowcaseEndToEndTest, ThePlusButtonCountsInTheWildcardAndTheCountOutlives
     {
         click(120, 298);
     }
-    const ScreenCase counted = {"texts_pressed_3", {}};
+    const ScreenCase counted = {"texts_pressed_3", {}, ""};
     EXPECT_TRUE(showsScreen(counted, shot));
     click(220, 22);
     ASSERT_TRUE(showsScreen(SCREENS[1], shot));

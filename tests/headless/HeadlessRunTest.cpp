@@ -174,6 +174,36 @@ TEST_F(HeadlessRunTest, MissingGoldenExitsWithStatusTwoAndIsNotCreated)
     EXPECT_EQ(0u, err.find("broken.png: cannot read the image: ")) << err;
 }
 
+// Every file a run writes goes into folders made as they are needed, so a recipe works in a
+// fresh checkout.
+TEST_F(HeadlessRunTest, OutputsGoIntoFoldersThatAreCreated)
+{
+    writeFile(path("shot.txt"), "hmi-input 1\n2 screenshot script/shots/two.png\n");
+    ASSERT_EQ(0, run("--headless --frames 4 --input shot.txt --screenshot out/final/a.png "
+                     "--screenshot-every 2 out/frames/every --stats out/stats/s.csv"))
+        << err;
+    for (const char* file : {"out/final/a.png", "out/frames/every/frame_000004.png", "out/stats/s.csv",
+                             "script/shots/two.png"})
+    {
+        EXPECT_TRUE(exists(path(file))) << file;
+    }
+}
+
+// A golden image is written only when asked for: --update-golden writes a missing one and
+// replaces one that differs, and leaves one that matches as it is.
+TEST_F(HeadlessRunTest, UpdateGoldenWritesTheGoldenOnlyWhenItIsMissingOrDiffers)
+{
+    ASSERT_EQ(0, run("--headless --frames 12 --compare golden/new.png --update-golden")) << err;
+    EXPECT_EQ("golden/new.png: golden image written (there was none)\n", out);
+    ASSERT_EQ(0, run("--headless --frames 12 --compare golden/new.png")) << err;
+    ASSERT_EQ(0, run("--headless --frames 12 --compare golden/new.png --update-golden")) << err;
+    EXPECT_EQ("", out) << "a matching golden stays";
+    EXPECT_EQ(1, run("--headless --frames 13 --compare golden/new.png"));
+    ASSERT_EQ(0, run("--headless --frames 13 --compare golden/new.png --update-golden")) << err;
+    EXPECT_EQ("golden/new.png: golden image written (the display differed from it)\n", out);
+    EXPECT_EQ(0, run("--headless --frames 13 --compare golden/new.png")) << err;
+}
+
 TEST_F(HeadlessRunTest, ScriptThatTapsAndRestartsGivesTheImageOfAFreshStart)
 {
     // F5 at frame 50 restarts the boot screen before that frame's tick, so frame 100 shows
@@ -212,8 +242,9 @@ TEST_F(HeadlessRunTest, BadCommandLinesScriptsAndOutputFilesEndWithStatusTwo)
     EXPECT_EQ("bad.txt:3: expected a frame number of at least 3 (frames never decrease), not 2\n", err);
     EXPECT_FALSE(exists(path("never.png")));
 
-    EXPECT_EQ(2, run("--headless --frames 5 --screenshot no/such/folder/x.png"));
-    EXPECT_EQ("no/such/folder/x.png: cannot write the image: No such file or directory\n", err);
+    writeFile(path("plain"), "a file, not a folder");
+    EXPECT_EQ(2, run("--headless --frames 5 --screenshot plain/x.png"));
+    EXPECT_EQ("plain/x.png: cannot write the image: Not a directory\n", err);
     EXPECT_EQ(2, run("--headless --frames 5 --stats /dev/full"));
     EXPECT_EQ("/dev/full: cannot write the statistics\n", err);
 }

@@ -20,4 +20,18 @@ if(TARGET showcase)
   add_test(NAME Showcase.TheCommittedAssetsAreWhatTheirScriptsMake
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/regenerate.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(Showcase.TheCommittedAssetsAreWhatTheirScriptsMake PROPERTIES RUN_SERIAL TRUE)
+
+  # Starting at a screen by name (any case), the arrow keys of a script, and a name the program
+  # lacks, which lists the screens of screens.txt (status 2).
+  add_test(NAME Showcase.StartsAtTheScreenNamedOnTheCommandLine
+           COMMAND $<TARGET_FILE:showcase> --headless --frames 3 --screen bitmaps
+                   --compare ${CMAKE_SOURCE_DIR}/tests/e2e/showcase/bitmaps.png)
+  add_test(NAME Showcase.TheArrowKeysOfAScriptGoToTheNeighbouringScreens
+           COMMAND $<TARGET_FILE:showcase> --headless --frames 10
+                   --input ${CMAKE_CURRENT_LIST_DIR}/arrow_keys.txt
+                   --compare ${CMAKE_SOURCE_DIR}/tests/e2e/showcase/bitmaps.png)
+  add_test(NAME Showcase.AnUnknownScreenNameListsTheScreensAndEndsWithStatusTwo
+           COMMAND sh -c "'$<TARGET_FILE:showcase>' --headless --frames 3 --screen Nowhere 2>&1; echo status $?")
+  set_tests_properties(Showcase.AnUnknownScreenNameListsTheScreensAndEndsWithStatusTwo PROPERTIES
+                       PASS_REGULAR_EXPRESSION "norvax_showcase: --screen: there is no screen 'Nowhere'; the screens are Texts, Bitmaps, Dynamic, TextureMap, Video, Canvas[^\n]*\nstatus 2")
 endif()

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include <hmi/events/KeyCodes.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 
 #include "SimulatorFixture.hpp"
@@ -229,6 +230,55 @@ TEST_F(HALSDL2InputTest, OnlySingleByteTextBecomesAKey)
         EXPECT_EQ(c.key != 0, hal.sampleKey(key)) << c.text;
         EXPECT_EQ(c.key, key) << c.text;
         EXPECT_FALSE(hal.sampleKey(key)) << "a key is handed out once";
+    }
+}
+
+// Keys that type no character reach the application when pressed (and while held, as
+// repeats); typed characters keep coming only from text input, developer keys only on release.
+TEST_F(HALSDL2InputTest, KeysWithoutACharacterAndTheWheelBecomeTheirKeyCodes)
+{
+    const struct
+    {
+        Uint32 type;
+        SDL_Keycode key;
+        Sint32 wheel;
+        Uint32 direction;
+        uint8 code;
+    } cases[] = {
+        {SDL_KEYDOWN, SDLK_LEFT, 0, 0, KEY_LEFT},
+        {SDL_KEYDOWN, SDLK_RIGHT, 0, 0, KEY_RIGHT},
+        {SDL_KEYDOWN, SDLK_UP, 0, 0, KEY_UP},
+        {SDL_KEYDOWN, SDLK_DOWN, 0, 0, KEY_DOWN},
+        {SDL_KEYDOWN, SDLK_PAGEUP, 0, 0, KEY_PAGE_UP},
+        {SDL_KEYDOWN, SDLK_PAGEDOWN, 0, 0, KEY_PAGE_DOWN},
+        {SDL_KEYDOWN, SDLK_RETURN, 0, 0, KEY_ENTER},
+        {SDL_KEYDOWN, SDLK_KP_ENTER, 0, 0, KEY_ENTER},
+        {SDL_KEYDOWN, SDLK_TAB, 0, 0, KEY_TAB},
+        {SDL_KEYDOWN, SDLK_BACKSPACE, 0, 0, KEY_BACKSPACE},
+        {SDL_KEYDOWN, SDLK_a, 0, 0, 0},  // its character comes as text input
+        {SDL_KEYDOWN, SDLK_F5, 0, 0, 0}, // a developer key
+        {SDL_KEYUP, SDLK_RIGHT, 0, 0, 0},
+        {SDL_MOUSEWHEEL, 0, 1, SDL_MOUSEWHEEL_NORMAL, KEY_WHEEL_UP},
+        {SDL_MOUSEWHEEL, 0, -3, SDL_MOUSEWHEEL_NORMAL, KEY_WHEEL_DOWN},
+        {SDL_MOUSEWHEEL, 0, 1, SDL_MOUSEWHEEL_FLIPPED, KEY_WHEEL_DOWN},
+        {SDL_MOUSEWHEEL, 0, 0, SDL_MOUSEWHEEL_NORMAL, 0}, // sideways only
+    };
+    for (const auto& c : cases)
+    {
+        hal.input.pressKey(0);
+        SDL_Event e = keyRelease(c.key);
+        e.type = c.type;
+        if (c.type == SDL_MOUSEWHEEL)
+        {
+            SDL_zero(e);
+            e.type = SDL_MOUSEWHEEL;
+            e.wheel.y = c.wheel;
+            e.wheel.direction = c.direction;
+        }
+        hal.handleEvent(e);
+        uint8 key = 0;
+        EXPECT_EQ(c.code != 0, hal.sampleKey(key)) << "event " << c.type << " key " << c.key;
+        EXPECT_EQ(c.code, key) << "event " << c.type << " key " << c.key;
     }
 }
 

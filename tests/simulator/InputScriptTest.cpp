@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <hmi/events/KeyCodes.hpp>
 #include <platform/hal/simulator/sdl2/InputRecorder.hpp>
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
 
@@ -26,12 +27,17 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
                              "7 up 10 20   \n"
                              "7 key 97\n"
                              "8 devkey f5\n"
-                             "9 screenshot shots/after restart.BMP\n";
+                             "9 screenshot shots/after restart.BMP\n"
+                             "10 key Right\n"
+                             "10 key pagedown\n"
+                             "11 key 131\n"
+                             "12 wheel -1\n"
+                             "12 wheel +1\n";
     InputScript script;
     std::string error;
     ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
     const std::vector<InputEvent>& e = script.getEvents();
-    ASSERT_EQ(7u, e.size());
+    ASSERT_EQ(12u, e.size());
     EXPECT_EQ("1 down 0 0", InputScript::format(e[0]));
     EXPECT_EQ("1 move 239 319", InputScript::format(e[1]));
     EXPECT_EQ(InputEvent::TOUCH_MOVE, e[1].type);
@@ -44,6 +50,17 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
     EXPECT_EQ(5, e[5].key);
     EXPECT_EQ(InputEvent::SCREENSHOT, e[6].type);
     EXPECT_EQ("shots/after restart.BMP", e[6].file);
+    // Keys without a character by name, the wheel's steps as their key codes; written back
+    // by name whatever way they were given.
+    const char* const keys[] = {"10 key Right", "10 key PageDown", "11 key Right", "12 wheel -1", "12 wheel 1"};
+    const hmi::uint8 codes[] = {hmi::KEY_RIGHT, hmi::KEY_PAGE_DOWN, hmi::KEY_RIGHT, hmi::KEY_WHEEL_DOWN,
+                                hmi::KEY_WHEEL_UP};
+    for (int i = 0; i < 5; i++)
+    {
+        EXPECT_EQ(InputEvent::KEY, e[7 + i].type);
+        EXPECT_EQ(codes[i], e[7 + i].key);
+        EXPECT_EQ(keys[i], InputScript::format(e[7 + i]));
+    }
 }
 
 struct MalformedCase
@@ -70,10 +87,10 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
         {"hmi-input 1\n5 key 1\n4 key 1\n",
          "m.txt:3: expected a frame number of at least 5 (frames never decrease), not 4"},
         {"hmi-input 1\n5\n",
-         "m.txt:2: expected an event (down, move, up, key, devkey or screenshot) after the frame number, not "
+         "m.txt:2: expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not "
          "the end of the line"},
         {"hmi-input 1\n5 tap 1 1\n",
-         "m.txt:2: expected an event (down, move, up, key, devkey or screenshot) after the frame number, not "
+         "m.txt:2: expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not "
          "'tap'"},
         {"hmi-input 1\n5 down\n",
          "m.txt:2: expected x from -32768 to 32767 after 'down', not the end of the line"},
@@ -89,8 +106,13 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
         {"hmi-input 1\n5 down 1 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
         // Only whole lines are comments.
         {"hmi-input 1\n7 up 10 20 # lifted\n", "m.txt:2: expected the end of the line, not '# lifted'"},
-        {"hmi-input 1\n5 key 0\n", "m.txt:2: expected a key code from 1 to 255 after 'key', not '0'"},
-        {"hmi-input 1\n5 key a\n", "m.txt:2: expected a key code from 1 to 255 after 'key', not 'a'"},
+        {"hmi-input 1\n5 key 0\n", "m.txt:2: expected a key code from 1 to 255 or a key name (Left, Right, "
+                                    "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not '0'"},
+        {"hmi-input 1\n5 key Home\n", "m.txt:2: expected a key code from 1 to 255 or a key name (Left, Right, "
+                                       "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not 'Home'"},
+        {"hmi-input 1\n5 wheel 2\n", "m.txt:2: expected 1 or -1 after 'wheel', not '2'"},
+        {"hmi-input 1\n5 wheel\n", "m.txt:2: expected 1 or -1 after 'wheel', not the end of the line"},
+        {"hmi-input 1\n5 wheel 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
         {"hmi-input 1\n5 devkey F3\n", "m.txt:2: expected a developer key (F5) after 'devkey', not 'F3'"},
         {"hmi-input 1\n5 screenshot\n",
          "m.txt:2: expected a file name ending in .png or .bmp after 'screenshot', not the end of the line"},
@@ -129,6 +151,8 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
     recorder.touchSampled(4, true, 10, 20); // held still: no line
     recorder.touchSampled(5, true, 12, 20); // move
     recorder.keySampled(5, 97);
+    recorder.keySampled(5, hmi::KEY_LEFT);
+    recorder.keySampled(5, hmi::KEY_WHEEL_UP);
     recorder.touchSampled(6, false, 12, 20); // up
     recorder.touchSampled(7, false, 12, 20); // still up: no line
     recorder.developerKey(9, 5);
@@ -143,8 +167,8 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
     {
         lines.push_back(InputScript::format(event));
     }
-    const std::vector<std::string> expected = {"3 down 10 20", "5 move 12 20", "5 key 97",
-                                               "6 up 12 20",   "9 devkey F5",  "9 down 12 20"};
+    const std::vector<std::string> expected = {"3 down 10 20", "5 move 12 20", "5 key 97",    "5 key Left",
+                                               "5 wheel 1",    "6 up 12 20",   "9 devkey F5", "9 down 12 20"};
     EXPECT_EQ(expected, lines);
     remove(path.c_str());
 }

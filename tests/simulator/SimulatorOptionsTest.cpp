@@ -79,6 +79,11 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
         {{"--record", "r.txt", "--input", "i.txt"},
          2,
          "norvax_simulator: --record cannot be combined with --input or --replay"},
+        {{"--screen"}, 2, "norvax_simulator: --screen needs NAME"},
+        {{"--screen="}, 2, "norvax_simulator: --screen needs the name of a screen"},
+        {{"--update-golden", "--screenshot", "a.png"},
+         2,
+         "norvax_simulator: --update-golden needs --compare GOLDEN: it names the image to write"},
     };
     for (const StopCase& c : cases)
     {
@@ -115,7 +120,9 @@ TEST(SimulatorOptionsTest, UsageHasOneLinePerOption)
                              "--replay FILE",
                              "--record FILE",
                              "--stats FILE",
-                             "--skin FILE"};
+                             "--skin FILE",
+                             "--screen NAME",
+                             "--update-golden"};
     for (const char* option : options)
     {
         EXPECT_NE(std::string::npos, usage.find(std::string("\n  ") + option + " ")) << option;
@@ -131,7 +138,7 @@ TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
 
     result = parse({"--headless", "--frames=120", "--zoom", "3", "--screenshot", "out/final.PNG",
                     "--screenshot-every=10", "shots", "--compare", "golden.bmp", "--replay", "session.txt",
-                    "--stats", "stats.csv", "--skin", "skins/frame.png"},
+                    "--stats", "stats.csv", "--skin", "skins/frame.png", "--screen", "Video", "--update-golden"},
                    options);
     ASSERT_TRUE(result.run) << result.err;
     EXPECT_TRUE(options.headless);
@@ -144,6 +151,8 @@ TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
     EXPECT_EQ("session.txt", options.inputFile);
     EXPECT_EQ("stats.csv", options.statsFile);
     EXPECT_EQ("skins/frame.png", options.skinFile);
+    EXPECT_EQ("Video", options.screen);
+    EXPECT_TRUE(options.updateGolden);
     EXPECT_FALSE(options.isDefault());
 
     // A value that looks like an option is still the value it was asked for.

@@ -1,6 +1,7 @@
 #include <simulator/mainBase.hpp>
 
 #include <fonts/ApplicationFontProvider.hpp>
+#include <gui/common/FrontendApplication.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/NoDMA.hpp>
@@ -10,6 +11,11 @@
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
 #include <simulator/HmiInit.hpp>
 
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <strings.h>
 #include <unistd.h>
 
 namespace
@@ -32,6 +38,26 @@ void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, c
         hal.loadSkinFile(orientation, path);
     }
 }
+/// Requests the screen of screens.txt named name (in any case) in place of the start screen;
+/// a name the application lacks ends the program with status 2 and the list of its screens.
+void startAtScreen(const std::string& name, const char* programPath)
+{
+    FrontendApplication& app = *static_cast<FrontendApplication*>(hmi::Application::getInstance());
+    std::string names;
+    for (hmi::uint16 i = 0; i < FrontendApplication::NUMBER_OF_SCREENS; i++)
+    {
+        if (strcasecmp(name.c_str(), FrontendApplication::SCREEN_NAMES[i]) == 0)
+        {
+            app.gotoScreen(i);
+            return;
+        }
+        names += std::string(i ? ", " : "") + FrontendApplication::SCREEN_NAMES[i];
+    }
+    const char* slash = programPath ? strrchr(programPath, '/') : 0;
+    fprintf(stderr, "%s: --screen: there is no screen '%s'; the screens are %s\n",
+            slash ? slash + 1 : (programPath ? programPath : "simulator"), name.c_str(), names.c_str());
+    exit(2);
+}
 } // namespace
 
 hmi::LCD& setupLCD()
@@ -44,6 +70,11 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     hmi::HALSDL2& simulatorHAL = static_cast<hmi::HALSDL2&>(hal);
     // --help, --version and a bad command line end the program here, before any window.
     const hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
+    if (!options.screen.empty())
+    {
+        // Before the first frame: the start screen requested at start-up is never built.
+        startAtScreen(options.screen, argc > 0 ? argv[0] : 0);
+    }
     simulatorHAL.setHeadless(options.headless);
     if (options.zoom > 0)
     {

@@ -18,6 +18,8 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     lcd.enableDecompressorRGB();
 }
 
+const char* const FrontendApplicationBase::SCREEN_NAMES[NUMBER_OF_SCREENS] = {"Texts", "Bitmaps", "Dynamic", "TextureMap", "Video", "Canvas"};
+
 void FrontendApplicationBase::gotoScreen(hmi::uint16 index)
 {
     switch (index)

@@ -4,6 +4,7 @@
 #include <hmi/Color.hpp>
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/events/GestureEvent.hpp>
+#include <hmi/events/KeyCodes.hpp>
 #include <hmi/hal/HAL.hpp>
 
 DynamicViewBase::DynamicViewBase() : hmi::View<DynamicPresenter>(), __background()
@@ -35,5 +36,17 @@ void DynamicViewBase::handleGestureEvent(const hmi::GestureEvent& event)
         {
             application().gotoPreviousScreen();
         }
+    }
+}
+
+void DynamicViewBase::handleKeyEvent(hmi::uint8 key)
+{
+    if (key == hmi::KEY_RIGHT)
+    {
+        application().gotoNextScreen();
+    }
+    else if (key == hmi::KEY_LEFT)
+    {
+        application().gotoPreviousScreen();
     }
 }

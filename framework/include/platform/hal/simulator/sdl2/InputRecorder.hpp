@@ -29,6 +29,8 @@ public:
     void touchSampled(uint32 frame, bool down, int16 x, int16 y);
     /** A key frame delivered to the application. */
     void keySampled(uint32 frame, uint8 key);
+    /** A comment line ("# text"). */
+    void comment(const std::string& text) { write("# " + text); }
     /** A developer key (by function-key number) that takes effect at frame. */
     void developerKey(uint32 frame, uint8 functionKey);
 

@@ -24,6 +24,8 @@ struct SimulatorOptions
     std::string recordFile;     ///< file the person's input is recorded into
     std::string statsFile;      ///< CSV file of per-frame statistics
     std::string skinFile;       ///< skin image loaded from any path
+    std::string screen;         ///< screen to start at, by its name in screens.txt; empty: the start screen
+    bool updateGolden = false;  ///< --compare writes the golden image when it is missing or differs
 
     /** True when no option was given, so the simulator behaves exactly as without a command line. */
     bool isDefault() const;

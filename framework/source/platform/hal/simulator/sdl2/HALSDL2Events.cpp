@@ -9,6 +9,7 @@
 
 #include <hmi/Application.hpp>
 #include <hmi/Utils.hpp>
+#include <hmi/events/KeyCodes.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
@@ -30,6 +31,36 @@ void appendText(char* buffer, size_t size, const char* format, ...)
     va_start(args, format);
     vsnprintf(buffer + used, size - used, format, args);
     va_end(args);
+}
+
+/// The application's key code of a key that types no character, 0 for any other key. Typed
+/// characters arrive as text input instead, and the developer keys act when released.
+uint8 applicationKeyCode(SDL_Keycode key)
+{
+    switch (key)
+    {
+    case SDLK_BACKSPACE:
+        return KEY_BACKSPACE;
+    case SDLK_TAB:
+        return KEY_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return KEY_ENTER;
+    case SDLK_UP:
+        return KEY_UP;
+    case SDLK_DOWN:
+        return KEY_DOWN;
+    case SDLK_LEFT:
+        return KEY_LEFT;
+    case SDLK_RIGHT:
+        return KEY_RIGHT;
+    case SDLK_PAGEUP:
+        return KEY_PAGE_UP;
+    case SDLK_PAGEDOWN:
+        return KEY_PAGE_DOWN;
+    default:
+        return 0;
+    }
 }
 } // namespace
 
@@ -53,9 +84,26 @@ void HALSDL2::handleEvent(const SDL_Event& event)
             alive = false;
         }
         break;
+    case SDL_KEYDOWN:
+        // Held keys repeat, as typed characters do.
+        if (const uint8 code = applicationKeyCode(event.key.keysym.sym))
+        {
+            input.pressKey(code);
+        }
+        break;
     case SDL_KEYUP:
         handleKeyRelease(event.key.keysym.sym, event.key.keysym.mod);
         break;
+    case SDL_MOUSEWHEEL:
+    {
+        // One key per wheel event, the way an encoder's step is one key.
+        const int steps = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+        if (steps != 0)
+        {
+            input.pressKey(steps > 0 ? KEY_WHEEL_UP : KEY_WHEEL_DOWN);
+        }
+        break;
+    }
     case SDL_TEXTINPUT:
         // Only single-byte texts are keys; a multi-byte character is ignored.
         if (event.text.text[0] != '\0' && event.text.text[1] == '\0')

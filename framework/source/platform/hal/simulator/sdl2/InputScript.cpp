@@ -11,6 +11,7 @@
 #include <sstream>
 #include <strings.h>
 
+#include <hmi/events/KeyCodes.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 #include "TextValues.hpp"
@@ -36,6 +37,29 @@ struct DeveloperKey
 
 /// The developer keys that act on the application; the others only change the window.
 const DeveloperKey DEVELOPER_KEYS[] = {{5, "F5"}};
+
+struct NamedKey
+{
+    uint8 code;
+    const char* name;
+};
+
+/// The keys without a character, by the names a script gives them ("key Right").
+const NamedKey NAMED_KEYS[] = {{KEY_BACKSPACE, "Backspace"}, {KEY_TAB, "Tab"},       {KEY_ENTER, "Enter"},
+                               {KEY_UP, "Up"},               {KEY_DOWN, "Down"},     {KEY_LEFT, "Left"},
+                               {KEY_RIGHT, "Right"},         {KEY_PAGE_UP, "PageUp"}, {KEY_PAGE_DOWN, "PageDown"}};
+
+const char* keyName(uint8 code)
+{
+    for (const NamedKey& key : NAMED_KEYS)
+    {
+        if (key.code == code)
+        {
+            return key.name;
+        }
+    }
+    return 0;
+}
 
 std::string trim(const std::string& text)
 {
@@ -99,12 +123,34 @@ public:
         {
             event.type = InputEvent::KEY;
             const std::string word = nextWord(rest);
+            for (const NamedKey& key : NAMED_KEYS)
+            {
+                if (strcasecmp(word.c_str(), key.name) == 0)
+                {
+                    event.key = key.code;
+                    return end(rest);
+                }
+            }
             uint32 code = 0;
             if (!parseWholeNumber(word, 1, 255, code))
             {
-                return "expected a key code from 1 to 255 after 'key', not " + quoted(word);
+                return "expected a key code from 1 to 255 or a key name (Left, Right, Up, Down, PageUp, "
+                       "PageDown, Enter, Tab, Backspace) after 'key', not " +
+                       quoted(word);
             }
             event.key = static_cast<uint8>(code);
+            return end(rest);
+        }
+        if (name == "wheel")
+        {
+            // One step of the wheel (or of an encoder): 1 away from the user, -1 towards.
+            event.type = InputEvent::KEY;
+            const std::string word = nextWord(rest);
+            if (word != "1" && word != "-1" && word != "+1")
+            {
+                return "expected 1 or -1 after 'wheel', not " + quoted(word);
+            }
+            event.key = word == "-1" ? KEY_WHEEL_DOWN : KEY_WHEEL_UP;
             return end(rest);
         }
         if (name == "devkey")
@@ -131,7 +177,7 @@ public:
             event.file = rest;
             return std::string();
         }
-        return "expected an event (down, move, up, key, devkey or screenshot) after the frame number, not " +
+        return "expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not " +
                quoted(name);
     }
 
@@ -264,7 +310,11 @@ std::string InputScript::format(const InputEvent& event)
     case InputEvent::TOUCH_UP:
         return frame + "up" + at;
     case InputEvent::KEY:
-        return frame + "key " + std::to_string(event.key);
+        if (event.key == KEY_WHEEL_UP || event.key == KEY_WHEEL_DOWN)
+        {
+            return frame + (event.key == KEY_WHEEL_UP ? "wheel 1" : "wheel -1");
+        }
+        return frame + "key " + (keyName(event.key) ? keyName(event.key) : std::to_string(event.key));
     case InputEvent::DEVELOPER_KEY:
     {
         const char* key = developerKeyName(event.key);

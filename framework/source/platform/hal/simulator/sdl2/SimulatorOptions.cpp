@@ -42,6 +42,8 @@ enum OptionId
     OPT_RECORD,
     OPT_STATS,
     OPT_SKIN,
+    OPT_SCREEN,
+    OPT_UPDATE_GOLDEN,
     OPTION_COUNT ///< the number of options, not one of them
 };
 
@@ -71,6 +73,9 @@ const OptionInfo OPTIONS[] = {
     {OPT_RECORD, "--record", "FILE", 1, "record what is done in the window into FILE as an input script"},
     {OPT_STATS, "--stats", "FILE", 1, "write frame statistics to FILE as CSV (F6 shows them in the title)"},
     {OPT_SKIN, "--skin", "FILE", 1, "load the skin image FILE (PNG) for the display's orientation"},
+    {OPT_SCREEN, "--screen", "NAME", 1, "start at the screen NAME of the program's screens.txt"},
+    {OPT_UPDATE_GOLDEN, "--update-golden", "", 0,
+     "with --compare: write the golden image when it is missing or differs"},
 };
 
 const char* programName(const char* path)
@@ -200,6 +205,16 @@ private:
         case OPT_HEADLESS:
             options.headless = true;
             break;
+        case OPT_UPDATE_GOLDEN:
+            options.updateGolden = true;
+            break;
+        case OPT_SCREEN:
+            if (values[0].empty())
+            {
+                return "--screen needs the name of a screen";
+            }
+            options.screen = values[0];
+            break;
         case OPT_FRAMES:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
@@ -263,6 +278,10 @@ private:
         {
             return fail("--record cannot be combined with --input or --replay");
         }
+        if (options.updateGolden && options.compareGolden.empty())
+        {
+            return fail("--update-golden needs --compare GOLDEN: it names the image to write");
+        }
         return CommandLineResult();
     }
 
@@ -286,7 +305,7 @@ bool SimulatorOptions::isDefault() const
 {
     return zoom == 0 && !headless && frames == 0 && screenshotFile.empty() && screenshotEvery == 0 &&
            compareGolden.empty() && inputFile.empty() && recordFile.empty() && statsFile.empty() &&
-           skinFile.empty();
+           skinFile.empty() && screen.empty() && !updateGolden;
 }
 
 std::string commandLineUsage(const char* programPath)

@@ -28,6 +28,34 @@ uint64 wallMicros()
                                    .count());
 }
 
+/// Creates the folder path and the folders above it; an existing folder is no error. On a
+/// problem returns false with the folder and the reason in error.
+bool makeFolders(const std::string& path, std::string& error)
+{
+    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
+    {
+        const std::string folder = path.substr(0, at);
+        if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
+        {
+            error = folder + ": cannot create the folder: " + strerror(errno);
+            return false;
+        }
+    }
+    if (!path.empty() && path.back() != '/' && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
+    {
+        error = path + ": cannot create the folder: " + strerror(errno);
+        return false;
+    }
+    return true;
+}
+
+/// Creates the folders a file is to be written into.
+bool makeFoldersFor(const std::string& file, std::string& error)
+{
+    const size_t slash = file.rfind('/');
+    return slash == std::string::npos || slash == 0 || makeFolders(file.substr(0, slash), error);
+}
+
 std::string colorText(uint32 rgb)
 {
     char text[16];
@@ -59,10 +87,17 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
     {
         return false;
     }
-    if (!options.screenshotDir.empty() && mkdir(options.screenshotDir.c_str(), 0777) != 0 && errno != EEXIST)
+    // Every file asked for is written, its folders made first.
+    if (!options.screenshotDir.empty() && !makeFolders(options.screenshotDir, error))
     {
-        error = options.screenshotDir + ": cannot create the folder: " + strerror(errno);
         return false;
+    }
+    for (const std::string* file : {&options.screenshotFile, &options.statsFile, &options.recordFile})
+    {
+        if (!file->empty() && !makeFoldersFor(*file, error))
+        {
+            return false;
+        }
     }
     if (!options.statsFile.empty())
     {
@@ -78,6 +113,10 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
     {
         closeFiles();
         return false;
+    }
+    if (recorder.isOpen() && !options.screen.empty())
+    {
+        recorder.comment("started at the screen " + options.screen + ": replay with --screen " + options.screen);
     }
     return true;
 }
@@ -224,11 +263,21 @@ int SimulatorSession::finish(HALSDL2& hal)
         return 0;
     }
     DisplayImage golden;
-    if (!golden.load(options.compareGolden, error))
+    const bool goldenRead = golden.load(options.compareGolden, error);
+    if (!goldenRead && !options.updateGolden)
     {
         fail(2, error);
     }
-    const DisplayImage::Difference difference = image.compareWith(golden);
+    const DisplayImage::Difference difference = goldenRead ? image.compareWith(golden) : DisplayImage::Difference();
+    if (options.updateGolden && (!goldenRead || difference.sizesDiffer || difference.pixels != 0))
+    {
+        // Asked for on purpose: the display becomes the golden image.
+        saveImage(image, options.compareGolden);
+        printf("%s: golden image written (%s)\n", options.compareGolden.c_str(),
+               !goldenRead ? "there was none" : "the display differed from it");
+        fflush(stdout);
+        return 0;
+    }
     if (difference.sizesDiffer)
     {
         fprintf(stderr, "%s: the golden image is %d x %d pixels, the display %d x %d\n",
@@ -267,7 +316,7 @@ std::string SimulatorSession::titleText() const
 void SimulatorSession::saveImage(const DisplayImage& image, const std::string& path)
 {
     std::string error;
-    if (!image.save(path, error))
+    if (!makeFoldersFor(path, error) || !image.save(path, error))
     {
         fail(2, error);
     }

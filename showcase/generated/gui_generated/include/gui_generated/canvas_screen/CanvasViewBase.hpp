@@ -23,6 +23,8 @@ public:
     /// A horizontal swipe to the left shows the next screen, to the right the previous one;
     /// the gesture reaches the widget under the finger first.
     virtual void handleGestureEvent(const hmi::GestureEvent& event);
+    /// The right arrow key shows the next screen, the left one the previous.
+    virtual void handleKeyEvent(hmi::uint8 key);
 
     /// Bytes of working memory lent to the canvas renderer.
     static const hmi::uint16 CANVAS_BUFFER_SIZE = 7200;

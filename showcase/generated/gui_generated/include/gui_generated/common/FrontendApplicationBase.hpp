@@ -31,6 +31,8 @@ public:
         SCREEN_CANVAS,
         NUMBER_OF_SCREENS
     };
+    /// The screens' names as screens.txt lists them, by index.
+    static const char* const SCREEN_NAMES[NUMBER_OF_SCREENS];
 
     // Each request re-arms the same callback: asking again before the switch has run
     // gives one switch, to the screen asked for last.
