@@ -1,7 +1,6 @@
 #include <simulator/mainBase.hpp>
 
 #include <fonts/ApplicationFontProvider.hpp>
-#include <gui/common/FrontendApplication.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/NoDMA.hpp>
@@ -38,20 +37,20 @@ void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, c
         hal.loadSkinFile(orientation, path);
     }
 }
+
 /// Requests the screen of screens.txt named name (in any case) in place of the start screen;
 /// a name the application lacks ends the program with status 2 and the list of its screens.
 void startAtScreen(const std::string& name, const char* programPath)
 {
-    FrontendApplication& app = *static_cast<FrontendApplication*>(hmi::Application::getInstance());
     std::string names;
-    for (hmi::uint16 i = 0; i < FrontendApplication::NUMBER_OF_SCREENS; i++)
+    for (hmi::uint16 i = 0; i < hmi::applicationScreenCount(); i++)
     {
-        if (strcasecmp(name.c_str(), FrontendApplication::SCREEN_NAMES[i]) == 0)
+        if (strcasecmp(name.c_str(), hmi::applicationScreenName(i)) == 0)
         {
-            app.gotoScreen(i);
+            hmi::gotoApplicationScreen(i);
             return;
         }
-        names += std::string(i ? ", " : "") + FrontendApplication::SCREEN_NAMES[i];
+        names += std::string(i ? ", " : "") + hmi::applicationScreenName(i);
     }
     const char* slash = programPath ? strrchr(programPath, '/') : 0;
     fprintf(stderr, "%s: --screen: there is no screen '%s'; the screens are %s\n",
@@ -108,6 +107,7 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png");
     loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png");
 }
+
 
 // The desktop's entry: the process arguments come from the HAL, which reads the process's own
 // command line, so the ones main() was given are not used.

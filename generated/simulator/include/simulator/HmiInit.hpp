@@ -34,6 +34,14 @@ HAL& getHAL(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, 
 /// the heap and makes the application the HAL's event listener. Returns hal.
 HAL& initializeApplication(HAL& hal, uint16* bitmapCache, uint32 bitmapCacheSize, uint32 numberOfDynamicBitmaps);
 
+/// The screens of the application, as its screens.txt lists them: their number, the name of
+/// each in navigation order, a request for one (without transition: the switch runs at the
+/// next frame) and the one requested last. Defined beside initializeApplication.
+uint16 applicationScreenCount();
+const char* applicationScreenName(uint16 index);
+void gotoApplicationScreen(uint16 index);
+uint16 applicationRequestedScreen();
+
 /// Start-up of the framework and the application, in the order each step relies on.
 template <class HALType>
 HAL& hmi_generic_init(DMA_Interface& dma, LCD& display, TouchController& tc, int16 width, int16 height,
