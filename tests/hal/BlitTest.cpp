@@ -185,6 +185,34 @@ TEST_F(BlitTest, BlockCopyCopiesExactlyTheBytesAtEveryAlignment)
     }
 }
 
+// Within one buffer: a copy onto itself changes nothing, and a copy to a lower address over
+// its own source moves the bytes as memmove does (front to back reads each byte before it is
+// overwritten), at every alignment.
+TEST_F(BlitTest, BlockCopyWithinOneBufferMovesTheBytesDown)
+{
+    alignas(8) uint8_t buffer[64];
+    alignas(8) uint8_t expected[64];
+    for (int srcOffset = 1; srcOffset < 9; srcOffset++)
+    {
+        for (int dstOffset = 0; dstOffset < 4; dstOffset++)
+        {
+            for (uint32_t n = 0; n < 40; n++)
+            {
+                for (int i = 0; i < 64; i++)
+                {
+                    buffer[i] = expected[i] = static_cast<uint8_t>(i * 5 + 3);
+                }
+                ASSERT_TRUE(hal.blockCopy(buffer + dstOffset, buffer + dstOffset, n));
+                ASSERT_EQ(0, std::memcmp(buffer, expected, sizeof(buffer)));
+                std::memmove(expected + dstOffset, expected + dstOffset + srcOffset, n);
+                ASSERT_TRUE(hal.blockCopy(buffer + dstOffset, buffer + dstOffset + srcOffset, n));
+                ASSERT_EQ(0, std::memcmp(buffer, expected, sizeof(buffer)))
+                    << "src+" << srcOffset << " dst+" << dstOffset << " n=" << n;
+            }
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // The DMA engine's queue and execution.
 

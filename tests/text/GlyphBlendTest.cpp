@@ -46,13 +46,24 @@ struct Glyph
     std::vector<uint8_t> data;
     int bpp;
     int maxValue() const { return (1 << bpp) - 1; }
+    /// With runs, rows of nothing, of full coverage and of both in stretches, besides the
+    /// pattern, so whole bytes of 0 and of all ones occur.
+    bool runs = false;
     /// A value of every size, 0 included, in a pattern that differs between rows.
-    int value(int x, int y) const { return (x * 3 + y * 5 + 1) % (maxValue() + 1); }
+    int value(int x, int y) const
+    {
+        if (runs && y % 4 != 3)
+        {
+            return y % 4 == 0 ? 0 : y % 4 == 1 ? maxValue() : ((x / 6) % 2 == 0 ? 0 : maxValue());
+        }
+        return (x * 3 + y * 5 + 1) % (maxValue() + 1);
+    }
 };
 
-Glyph makeGlyph(int width, int height, int bpp, bool aligned, int8_t left = 0)
+Glyph makeGlyph(int width, int height, int bpp, bool aligned, int8_t left = 0, bool runs = false)
 {
     Glyph g;
+    g.runs = runs;
     g.node = GlyphNode();
     g.node._width = static_cast<uint8_t>(width);
     g.node._height = static_cast<uint8_t>(height);
@@ -150,6 +161,11 @@ TEST_F(GlyphBlend, EveryBitDepthBlendsExactly)
                 // Width 5: rows of 5 pixels end inside a byte for every depth but 8.
                 const Glyph g = makeGlyph(5, 4, bpp, aligned);
                 expectBlended(g, Rect(2, 1, 12, 10), 3, 2, Rect(0, 0, 12, 10), alpha, aligned);
+                // Width 19 with runs of empty and full bytes, drawn whole and cut on the left
+                // inside a byte.
+                const Glyph wide = makeGlyph(19, 8, bpp, aligned, 0, true);
+                expectBlended(wide, Rect(2, 1, 30, 12), 3, 2, Rect(0, 0, 30, 12), alpha, aligned);
+                expectBlended(wide, Rect(2, 1, 30, 12), 3, 2, Rect(8, 0, 22, 12), alpha, aligned);
             }
         }
     }

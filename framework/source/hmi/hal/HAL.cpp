@@ -547,12 +547,26 @@ uint32_t HAL::getBlitCaps()
 
 bool HAL::blockCopy(void* dest, const void* src, uint32_t numBytes)
 {
-    // Copies in the widest units both addresses allow: bytes when their parity differs,
-    // otherwise halfwords or 32-bit words once the source is aligned. The units go through
-    // fixed-size memcpy, which compiles to single loads and stores without aliasing trouble.
+    // Ranges apart (the usual case: bitmap data into a frame buffer, one buffer into another)
+    // go to the C library's copy, which moves the bulk in the widest units the processor has
+    // whatever the alignment. Overlapping ranges are copied front to back in the widest units
+    // both addresses allow: bytes when their parity differs, otherwise halfwords or 32-bit
+    // words once the source is aligned. The units go through fixed-size memcpy, which compiles
+    // to single loads and stores without aliasing trouble.
     uint8* d = static_cast<uint8*>(dest);
     const uint8* s = static_cast<const uint8*>(src);
     uint32_t n = numBytes;
+    if (d == s)
+    {
+        return true;
+    }
+    const uintptr_t from = reinterpret_cast<uintptr_t>(s);
+    const uintptr_t to = reinterpret_cast<uintptr_t>(d);
+    if (to + n <= from || from + n <= to)
+    {
+        std::memcpy(d, s, n);
+        return true;
+    }
     const auto addressBits = [](const void* p, uintptr_t mask)
     { return reinterpret_cast<uintptr_t>(p) & mask; };
     const auto copyUnits = [&d, &s](uint32_t count, uint32_t unit)

@@ -63,6 +63,30 @@ inline void storePixel(uint8_t* base, uint64 pixelIndex, uint16 value)
     std::memcpy(base + pixelIndex * 2, &value, sizeof(value));
 }
 
+// `count` decoded pixels from `pixels` to RGB565 at `out` (any alignment). Four pixels are
+// twelve bytes, read as three 32-bit words (little-endian: B0 G0 R0 B1 | G1 R1 B2 G2 |
+// R2 B3 G3 R3) and written as one 64-bit word; the last ones go one by one.
+inline void storeLine(uint8_t* out, const JPEG_RGB* pixels, uint32 count)
+{
+    const uint8_t* in = reinterpret_cast<const uint8_t*>(pixels);
+    uint32 x = 0;
+    for (; x + 4 <= count; x += 4, in += 12, out += 8)
+    {
+        uint32 w[3];
+        std::memcpy(w, in, sizeof(w));
+        const uint64 p0 = ((w[0] >> 8) & 0xF800) | ((w[0] >> 5) & 0x07E0) | ((w[0] >> 3) & 0x001F);
+        const uint64 p1 = ((w[1] >> 0) & 0xF800) | ((w[1] << 3) & 0x07E0) | ((w[0] >> 27) & 0x001F);
+        const uint64 p2 = ((w[2] << 8) & 0xF800) | ((w[1] >> 21) & 0x07E0) | ((w[1] >> 19) & 0x001F);
+        const uint64 p3 = ((w[2] >> 16) & 0xF800) | ((w[2] >> 13) & 0x07E0) | ((w[2] >> 11) & 0x001F);
+        const uint64 four = p0 | (p1 << 16) | (p2 << 32) | (p3 << 48);
+        std::memcpy(out, &four, sizeof(four));
+    }
+    for (; x < count; x++, out += 2)
+    {
+        storePixel(out, 0, toRGB565(pixels[x]));
+    }
+}
+
 inline uint64 roundUpToEven(uint64 offset)
 {
     return (offset + 1) & ~static_cast<uint64>(1);
@@ -98,11 +122,7 @@ public:
 
     virtual void line(uint32 y, const JPEG_RGB* pixels)
     {
-        uint8_t* const out = buffer + static_cast<uint64>(y) * stride;
-        for (uint32 x = 0; x < columns; x++)
-        {
-            storePixel(out, x, toRGB565(pixels[x]));
-        }
+        storeLine(buffer + static_cast<uint64>(y) * stride, pixels, columns);
     }
 
 private:
@@ -150,10 +170,7 @@ public:
     {
         if (!rotated)
         {
-            for (uint32 x = x0; x < x1; x++)
-            {
-                storePixel(frameBuffer, static_cast<uint64>(y) * lineWidth + x, toRGB565(pixels[x]));
-            }
+            storeLine(frameBuffer + (static_cast<uint64>(y) * lineWidth + x0) * 2, pixels + x0, x1 - x0);
         }
         else
         {

@@ -8,7 +8,6 @@
 
 namespace hmi
 {
-using pixel::blendOntoReplicated;
 
 int LCD16bpp::nextPixel(bool rotatedDisplay, TextRotation textRotation)
 {
@@ -146,9 +145,8 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
     const int pixelStep = nextPixel(rotatedDisplay, rotation);
     const int lineStep = nextLine(rotatedDisplay, rotation);
     const uint16_t native = getNativeColor(color);
-    const uint8_t red = static_cast<uint8_t>(color.color >> 16);
-    const uint8_t green = static_cast<uint8_t>(color.color >> 8);
-    const uint8_t blue = static_cast<uint8_t>(color.color);
+    // The colour spread into blending lanes once for the whole glyph.
+    const uint64_t colorLanes = pixel::lanesOf(color.color & 0xFFFFFF);
     const int valueMask = (1 << bitsPerPixel) - 1;
     const int coverageScale = 255 / valueMask;
 
@@ -167,13 +165,16 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
                 continue;
             }
             const int coverage = value * coverageScale;
-            if (coverage == 255 && alpha == 255)
+            if (alpha == 255)
             {
-                *p = native;
+                // div255(255 * coverage) is the coverage itself.
+                *p = coverage == 255 ? native
+                                     : pixel::blendLanes(colorLanes, pixel::replicatedLanesOf(*p),
+                                                         static_cast<uint32_t>(coverage));
                 continue;
             }
             const uint8_t a = div255(static_cast<uint16_t>(alpha * coverage));
-            *p = blendOntoReplicated(red, green, blue, *p, a);
+            *p = pixel::blendLanes(colorLanes, pixel::replicatedLanesOf(*p), a);
         }
     }
     if (wbuf16 == 0)
