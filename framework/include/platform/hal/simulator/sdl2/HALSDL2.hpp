@@ -17,7 +17,6 @@
 // SDL types are only named through pointers here, so users of this header need no SDL include path.
 struct SDL_Surface;
 union SDL_Event;
-struct SDL_Thread;
 
 namespace hmi
 {
@@ -236,11 +235,6 @@ protected:
     void shutdown();
     /** At process exit: shuts the active simulator down and SDL with it. */
     static void cleanupAtExit();
-    void startTransferThread();
-    /** Ends the transfer thread and waits for it. */
-    void stopTransferThread();
-    /** Body of the transfer thread of the partial frame-buffer strategy; hal is the HALSDL2. */
-    static int transferThreadMain(void* hal);
 
     float msBetweenTicks;     ///< vertical-sync interval in milliseconds
     float msPassed;           ///< milliseconds accumulated since the last vertical sync
@@ -261,8 +255,6 @@ protected:
     int screenshotcount;        ///< frames still to be saved as screenshots
     bool presentPending;        ///< a swapped frame waits to be shown
     Rect presentArea;           ///< the area of the swapped frame to show
-    SDL_Thread* transferThread; ///< copies finished blocks (partial frame-buffer strategy), or null
-    bool stopTransfer;          ///< tells the transfer thread to end
     SimulatorFrameHook* frameHook;
     SimulatorFrameStats frameStats; ///< figures of the frame step under way
     SimulatorFrameStats lastStats;  ///< figures of the last finished frame step

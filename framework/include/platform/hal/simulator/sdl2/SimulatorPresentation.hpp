@@ -10,9 +10,12 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Thread;
 
 namespace hmi
 {
+class FrameBufferAllocator;
+
 /**
  * The road from the frame buffers the framework draws into to the pixels of the window.
  *
@@ -101,12 +104,22 @@ public:
     /** Forgets the textures; called before their renderer is destroyed. */
     void releaseTextures();
 
+    /**
+     * Partial frame-buffer strategy: starts the thread "FB TransferThread", which copies every
+     * block the allocator marks ready into the shown buffer (16 or 24-bit frame buffers only).
+     */
+    void startTransfer(FrameBufferAllocator& allocator, Bitmap::BitmapFormat format);
+    /** Ends the transfer thread, when there is one, and waits for it. */
+    void stopTransfer();
+
 private:
     SimulatorPresentation(const SimulatorPresentation&);
     SimulatorPresentation& operator=(const SimulatorPresentation&);
 
     /** Converts the frame-buffer area part of src into frameBuffer24. */
     void convertArea(const uint16* src, Bitmap::BitmapFormat format, const Rect& part);
+    /** Body of the transfer thread; data is the presentation. */
+    static int transferThreadMain(void* data);
 
     uint16* singleBuffer;
     uint16* doubleBuffer;
@@ -136,6 +149,11 @@ private:
     SDL_Surface* skinTextureSurface; ///< the skin surface skinTexture was made from
     bool keepsBackBuffer;            ///< the renderer's back buffer survives a present
     bool windowComplete;             ///< the back buffer holds the whole composed window
+
+    SDL_Thread* transferThread;          ///< copies finished blocks (partial strategy), or null
+    bool transferStopping;               ///< tells the transfer thread to end
+    FrameBufferAllocator* transferFrom;  ///< the allocator the thread empties
+    Bitmap::BitmapFormat transferFormat; ///< the frame buffer's format, fetched once
 };
 } // namespace hmi
 

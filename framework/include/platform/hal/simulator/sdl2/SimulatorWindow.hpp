@@ -6,6 +6,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace hmi
 {
@@ -24,6 +25,31 @@ public:
 
     SimulatorWindow();
     ~SimulatorWindow();
+
+    /// How starting the window system went.
+    enum Start
+    {
+        STARTED,   ///< SDL runs (with video when asked for)
+        FAILED,    ///< SDL could not start: lastError() says why
+        NO_DISPLAY ///< video started on a driver that shows nothing; SDL is stopped again
+    };
+    /**
+     * Starts SDL's timer, and its video when video is set. A video driver that shows nothing
+     * (offscreen, dummy) counts only when SDL_VIDEODRIVER asks for it by name.
+     */
+    static Start startSystem(bool video);
+    /** Hands back what startSystem(video) started. */
+    static void stopSystem(bool video);
+    /** Ends SDL altogether, at process exit. */
+    static void quitSystem();
+    /** SDL's text for the last failure. */
+    static const char* lastError();
+    /** The next window-system event into event; false when none is waiting. */
+    static bool pollEvent(SDL_Event& event);
+    /** While a mouse button is held, the window keeps the mouse even outside it. */
+    static void captureMouse(bool capture);
+    /** The mouse position on the desktop. */
+    static void getGlobalMouse(int& x, int& y);
 
     /** What the next window looks like. */
     struct Kind

@@ -47,25 +47,6 @@ const uint32 PAUSED_WAIT_MS = 250;
 const char* const NO_DISPLAY_MESSAGE =
     "No usable video device (no X11 or Wayland display): run with --headless to run without a window\n";
 
-/**
- * SDL falls back to drivers that show nothing (offscreen, dummy) when no window system is
- * reachable; those count only when asked for by name in SDL_VIDEODRIVER.
- */
-bool hasUsableVideoDevice()
-{
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver)
-    {
-        return false;
-    }
-    if (strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0)
-    {
-        return true;
-    }
-    const char* requested = getenv("SDL_VIDEODRIVER");
-    return requested && strstr(requested, driver) != 0;
-}
-
 /// A 32 x 32 icon: a white ring with a gap on a dark blue ground, like the boot screen's arc.
 void fillIcon(uint16* icon)
 {
@@ -95,8 +76,8 @@ HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 w
     : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), console(),
       clock(&SimulatorClock::sdlClock()), screen(), input(), sdl_initialized(false), headless(false),
       alive(true), debugInfoEnabled(false), statisticsInTitle(false), singleSteppingEnabled(false),
-      singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), transferThread(0),
-      stopTransfer(false), frameHook(0), frameStats(), lastStats(), framesRun(0)
+      singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), frameHook(0),
+      frameStats(), lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
@@ -137,8 +118,7 @@ void HALSDL2::cleanupAtExit()
         return;
     }
     hal->shutdown();
-    SDL_VideoQuit();
-    SDL_Quit();
+    SimulatorWindow::quitSystem();
 }
 
 void HALSDL2::setClock(SimulatorClock* newClock)
@@ -210,17 +190,16 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 
     setProgramPath(args ? args[0] : 0);
 
-    const Uint32 subsystems = headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO);
-    if (SDL_InitSubSystem(subsystems) != 0)
+    const SimulatorWindow::Start start = SimulatorWindow::startSystem(!headless);
+    if (start == SimulatorWindow::FAILED)
     {
-        hmi_printf("Unable to init SDL: %s\n", SDL_GetError());
+        hmi_printf("Unable to init SDL: %s\n", SimulatorWindow::lastError());
         return false;
     }
-    if (!headless && !hasUsableVideoDevice())
+    if (start == SimulatorWindow::NO_DISPLAY)
     {
         // A window nobody can see would run for ever: say so and how to run without one.
         hmi_printf("%s", NO_DISPLAY_MESSAGE);
-        SDL_QuitSubSystem(subsystems);
         exit(1);
     }
 
@@ -233,8 +212,8 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         recreateWindow(false);
         if (!screen.getWindow().isOpen())
         {
-            hmi_printf("Unable to set video mode: %s\n", SDL_GetError());
-            SDL_QuitSubSystem(subsystems);
+            hmi_printf("Unable to set video mode: %s\n", SimulatorWindow::lastError());
+            SimulatorWindow::stopSystem(!headless);
             return false;
         }
     }
@@ -253,14 +232,14 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
     {
         HMI_ASSERT(getFrameBufferAllocator() &&
                    "Framebuffer allocator must be provided when using REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER");
-        startTransferThread();
+        screen.getPresentation().startTransfer(*getFrameBufferAllocator(), lcd().framebufferFormat());
     }
     return true;
 }
 
 void HALSDL2::shutdown()
 {
-    stopTransferThread();
+    screen.getPresentation().stopTransfer();
     screen.releaseSkins();
     if (!sdl_initialized)
     {
@@ -269,7 +248,7 @@ void HALSDL2::shutdown()
     screen.closeWindow();
     screen.getPresentation().releaseFrameBuffers();
     sdl_initialized = false;
-    SDL_QuitSubSystem(headless ? SDL_INIT_TIMER : (SDL_INIT_TIMER | SDL_INIT_VIDEO));
+    SimulatorWindow::stopSystem(!headless);
 }
 
 void HALSDL2::recreateWindow(bool updateContent)
@@ -399,7 +378,7 @@ void HALSDL2::runWindowLoop()
     while (alive)
     {
         SDL_Event event;
-        if (SDL_PollEvent(&event))
+        if (SimulatorWindow::pollEvent(event))
         {
             handleEvent(event);
             continue;

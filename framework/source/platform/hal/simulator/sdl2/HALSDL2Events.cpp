@@ -128,7 +128,7 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         }
         break;
     case SDL_MOUSEBUTTONDOWN:
-        SDL_CaptureMouse(SDL_TRUE);
+        SimulatorWindow::captureMouse(true);
         if (event.button.button == SDL_BUTTON_LEFT)
         {
             input.setTouchFromWindow(event.button.x, event.button.y);
@@ -138,11 +138,11 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         if (input.drag.active)
         {
             screen.getWindow().getPosition(input.drag.windowX, input.drag.windowY);
-            SDL_GetGlobalMouseState(&input.drag.mouseX, &input.drag.mouseY);
+            SimulatorWindow::getGlobalMouse(input.drag.mouseX, input.drag.mouseY);
         }
         break;
     case SDL_MOUSEBUTTONUP:
-        SDL_CaptureMouse(SDL_FALSE);
+        SimulatorWindow::captureMouse(false);
         if (event.button.button == SDL_BUTTON_LEFT)
         {
             input.pushTouch(false);
@@ -162,7 +162,7 @@ void HALSDL2::moveDraggedWindow()
 {
     int gx = 0;
     int gy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
+    SimulatorWindow::getGlobalMouse(gx, gy);
     screen.getWindow().moveKeepingACornerOnScreen(input.drag.windowX + gx - input.drag.mouseX,
                                                   input.drag.windowY + gy - input.drag.mouseY);
 }

@@ -89,12 +89,14 @@ SimulatorPresentation::SimulatorPresentation()
       convertedFormat(Bitmap::RGB565), frameBuffer24Complete(false), display24(0), display24Size(0),
       display24Complete(false), display24Width(0), display24Height(0), display24Rotation(rotate0),
       displayTexture(0), displayTextureFormat(0), displayTextureWidth(0), displayTextureHeight(0),
-      skinTexture(0), skinTextureSurface(0)
+      skinTexture(0), skinTextureSurface(0), keepsBackBuffer(false), windowComplete(false), transferThread(0),
+      transferStopping(false), transferFrom(0), transferFormat(Bitmap::RGB565)
 {
 }
 
 SimulatorPresentation::~SimulatorPresentation()
 {
+    stopTransfer();
     releaseFrameBuffers();
 }
 

@@ -1,5 +1,6 @@
 #include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
 
+#include <cstdlib>
 #include <cstring>
 
 #include <SDL.h>
@@ -21,6 +22,61 @@ SDL_Renderer* createRenderer(SDL_Window* window)
     return renderer ? renderer : SDL_CreateRenderer(window, -1, 0);
 }
 } // namespace
+
+SimulatorWindow::Start SimulatorWindow::startSystem(bool video)
+{
+    const Uint32 subsystems = video ? (SDL_INIT_TIMER | SDL_INIT_VIDEO) : SDL_INIT_TIMER;
+    if (SDL_InitSubSystem(subsystems) != 0)
+    {
+        return FAILED;
+    }
+    if (!video)
+    {
+        return STARTED;
+    }
+    // SDL falls back to drivers that show nothing when no window system is reachable.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* requested = getenv("SDL_VIDEODRIVER");
+    const bool usable = driver && ((strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) ||
+                                   (requested && strstr(requested, driver) != 0));
+    if (!usable)
+    {
+        SDL_QuitSubSystem(subsystems);
+        return NO_DISPLAY;
+    }
+    return STARTED;
+}
+
+void SimulatorWindow::stopSystem(bool video)
+{
+    SDL_QuitSubSystem(video ? (SDL_INIT_TIMER | SDL_INIT_VIDEO) : SDL_INIT_TIMER);
+}
+
+void SimulatorWindow::quitSystem()
+{
+    SDL_VideoQuit();
+    SDL_Quit();
+}
+
+const char* SimulatorWindow::lastError()
+{
+    return SDL_GetError();
+}
+
+bool SimulatorWindow::pollEvent(SDL_Event& event)
+{
+    return SDL_PollEvent(&event) != 0;
+}
+
+void SimulatorWindow::captureMouse(bool capture)
+{
+    SDL_CaptureMouse(capture ? SDL_TRUE : SDL_FALSE);
+}
+
+void SimulatorWindow::getGlobalMouse(int& x, int& y)
+{
+    SDL_GetGlobalMouseState(&x, &y);
+}
 
 SimulatorWindow::SimulatorWindow() : window(0), renderer(0), softwareRenderer(false), deviceScale(1) {}
 
