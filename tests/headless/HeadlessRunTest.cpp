@@ -246,7 +246,53 @@ TEST_F(HeadlessRunTest, BadCommandLinesScriptsAndOutputFilesEndWithStatusTwo)
     EXPECT_EQ(2, run("--headless --frames 5 --screenshot plain/x.png"));
     EXPECT_EQ("plain/x.png: cannot write the image: Not a directory\n", err);
     EXPECT_EQ(2, run("--headless --frames 5 --stats /dev/full"));
-    EXPECT_EQ("/dev/full: cannot write the statistics\n", err);
+    EXPECT_EQ("/dev/full: cannot write the statistics: No space left on device\n", err);
 }
 
+} // namespace
+
+namespace
+{
+TEST_F(HeadlessRunTest, EveryOutputOnAFullDiskEndsWithStatusTwoAndTheReason)
+{
+    // Each output is pointed at /dev/full, directly or through a link where the simulator
+    // chooses the name; the write fails only when the data is flushed.
+    writeFile(path("g.png"), "");
+    ASSERT_EQ(0, run("--headless --frames 3 --screenshot g.png"));
+    writeFile(path("shot.txt"), "hmi-input 1\n2 screenshot full.png\n");
+    ASSERT_EQ(0, system(("cd '" + folder + "' && mkdir every && ln -s /dev/full every/frame_000002.png && " +
+                         "ln -s /dev/full full.png && ln -s /dev/full full.bmp && ln -s /dev/full cmp.png.diff.png")
+                            .c_str()));
+    const struct
+    {
+        const char* what;
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"PNG screenshot", "--screenshot full.png", "full.png: cannot write the image: "},
+        {"BMP screenshot", "--screenshot full.bmp", "full.bmp: cannot write the image: "},
+        {"periodic screenshot", "--screenshot-every 2 every", "every/frame_000002.png: cannot write the image: "},
+        {"script screenshot", "--input shot.txt", "full.png: cannot write the image: "},
+        {"difference image", "--frames 9 --compare g.png --screenshot cmp.png", "differences marked"},
+        {"statistics", "--stats /dev/full", "/dev/full: cannot write the statistics: "},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string frames = c.arguments.find("--frames") == std::string::npos ? " --frames 3" : "";
+        const int status = run("--headless" + frames + " " + c.arguments);
+        if (std::string(c.what) == "difference image")
+        {
+            EXPECT_EQ(1, status) << c.what;
+            EXPECT_NE(std::string::npos, err.find("cmp.png.diff.png: cannot write the image: No space left on device"))
+                << c.what << ": " << err;
+            continue;
+        }
+        EXPECT_EQ(2, status) << c.what << ": " << err;
+        EXPECT_EQ(0u, err.find(c.message)) << c.what << ": " << err;
+        if (c.message.back() == ' ')
+        {
+            EXPECT_EQ(c.message + "No space left on device\n", err) << c.what;
+        }
+    }
+}
 } // namespace

@@ -161,6 +161,8 @@ TEST_F(HALSDL2ToolsTest, ScreenshotThatCannotBeWrittenIsReportedWithPathAndReaso
     } cases[] = {
         {"touch screenshots", "Unable to save screenshot screenshots/a.bmp: Not a directory\n"},
         {"mkdir -p screenshots/a.bmp", "Unable to save screenshot screenshots/a.bmp: Is a directory\n"},
+        {"mkdir screenshots && ln -s /dev/full screenshots/a.bmp",
+         "Unable to save screenshot screenshots/a.bmp: No space left on device\n"},
     };
     for (const auto& c : cases)
     {

@@ -181,4 +181,14 @@ TEST(InputScriptTest, RecordingIntoAFolderThatDoesNotExistSaysWhy)
     EXPECT_EQ("no/such/folder/rec.txt: cannot write the recording: No such file or directory", error);
 }
 
+TEST(InputScriptTest, RecordingOnAFullDiskSaysWhyAtTheEnd)
+{
+    hmi::InputRecorder recorder;
+    std::string error;
+    ASSERT_TRUE(recorder.open("/dev/full", error)) << error;
+    recorder.keySampled(3, 97);
+    EXPECT_FALSE(recorder.finish(3, error));
+    EXPECT_EQ("/dev/full: cannot write the recording: No space left on device", error);
+}
+
 } // namespace

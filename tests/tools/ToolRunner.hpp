@@ -6,6 +6,9 @@
 
 #include <png.h>
 
+#include <platform/hostio/OutputFile.hpp>
+#include <platform/hostio/PngEncoder.hpp>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,8 +43,8 @@ inline bool fileExists(const std::string& path)
 
 inline void writeFile(const std::string& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    std::string error;
+    hmi::hostio::writeFile(path, bytes, error);
 }
 
 inline std::string quote(const std::string& s)
@@ -100,30 +103,8 @@ inline RunResult runTool(const ScratchFolder& scratch, const std::string& tool,
 inline bool writeRgbaPng(const std::string& path, uint32_t width, uint32_t height,
                          const std::vector<uint8_t>& rgba)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-    {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (uint32_t y = 0; y < height; y++)
-    {
-        png_write_row(png, const_cast<png_bytep>(&rgba[static_cast<size_t>(y) * width * 4]));
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    std::string error;
+    return hmi::hostio::writePng(path, rgba.data(), static_cast<int>(width), static_cast<int>(height), 4, 0, error);
 }
 
 /// Reads an 8-bit RGBA PNG (as the logo generator writes them); false on anything else.

@@ -38,6 +38,8 @@
 #include <sstream>
 #include <string>
 
+#include <platform/hostio/OutputFile.hpp>
+
 using namespace fontconvert;
 
 namespace
@@ -439,26 +441,22 @@ int main(int argc, char** argv)
         return fail(error);
     }
 
-    std::ofstream file(out, std::ios::binary);
-    if (!file)
-    {
-        return fail("cannot write " + out);
-    }
+    std::string written;
     if (binary)
     {
         const std::vector<uint8_t> blob = writeBinary(font);
-        file.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
+        written.assign(blob.begin(), blob.end());
     }
     else
     {
         const size_t slash = ttf.find_last_of('/');
         const std::string description = (slash == std::string::npos ? ttf : ttf.substr(slash + 1)) + " at " +
                                         std::to_string(size) + " px";
-        file << writeSource(font, description);
+        written = writeSource(font, description);
     }
-    if (!file)
+    if (!hmi::hostio::writeFile(out, written, error))
     {
-        return fail("cannot write " + out);
+        return fail("cannot write " + out + ": " + error);
     }
     std::printf("%s: %zu glyphs, height %d, baseline %d, %d bits per pixel\n", name.c_str(),
                 font.glyphs.size(), font.height, font.baseline, font.bitsPerPixel);

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include <platform/hostio/OutputFile.hpp>
+
 namespace imageconvert
 {
 namespace
@@ -35,17 +37,10 @@ bool makeFolder(const std::string& path, std::string& error)
 
 bool writeText(const std::string& path, const std::string& text, std::string& error)
 {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
+    std::string reason;
+    if (!hmi::hostio::writeFile(path, text, reason))
     {
-        error = "cannot write '" + path + "': " + std::strerror(errno);
-        return false;
-    }
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed)
-    {
-        error = "cannot write '" + path + "'";
+        error = "cannot write '" + path + "': " + reason;
         return false;
     }
     return true;

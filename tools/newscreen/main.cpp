@@ -29,11 +29,17 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
+
+#include <platform/hostio/OutputFile.hpp>
 
 namespace
 {
@@ -103,15 +109,6 @@ std::string fill(std::string text, const std::string& name)
     return text;
 }
 
-bool makeFolders(const std::string& path)
-{
-    for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
-    {
-        mkdir(path.substr(0, at).c_str(), 0755);
-    }
-    return mkdir(path.c_str(), 0755) == 0 || errno == EEXIST;
-}
-
 bool exists(const std::string& path)
 {
     struct stat st;
@@ -129,17 +126,82 @@ bool isGenerated(const std::string& path)
     return first + "\n" == GENERATED_NOTE;
 }
 
-bool writeFile(const std::string& path, const std::string& text)
+/// The files one run writes, replaced all together or not at all: each is finished beside its
+/// name first, and only when every one is whole are they renamed into place. A run that fails
+/// removes its unfinished files and the folders it created, so the application is as before.
+class Batch
 {
-    const size_t slash = path.rfind('/');
-    if (slash != std::string::npos && !makeFolders(path.substr(0, slash)))
+public:
+    ~Batch()
     {
-        return false;
+        if (!committed)
+        {
+            outputs.clear();
+            for (auto folder = createdFolders.rbegin(); folder != createdFolders.rend(); ++folder)
+            {
+                rmdir(folder->c_str());
+            }
+        }
     }
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
+
+    /// False with error naming the file and the reason.
+    bool add(const std::string& path, const std::string& text, std::string& error)
+    {
+        const size_t slash = path.rfind('/');
+        if (slash != std::string::npos && !createFolders(path.substr(0, slash)))
+        {
+            error = "cannot create the folder of " + path + ": " + std::strerror(errno);
+            return false;
+        }
+        outputs.emplace_back(new hmi::hostio::OutputFile);
+        hmi::hostio::OutputFile& out = *outputs.back();
+        if (!out.open(path, hmi::hostio::OutputFile::STAGED) || !out.write(text) || !out.close())
+        {
+            error = "cannot write " + path + ": " + out.reason();
+            return false;
+        }
+        return true;
+    }
+
+    bool commit(std::string& error)
+    {
+        for (const auto& out : outputs)
+        {
+            if (!out->commit())
+            {
+                error = "cannot write " + out->path() + ": " + out->reason();
+                return false;
+            }
+        }
+        committed = true;
+        return true;
+    }
+
+private:
+    bool createFolders(const std::string& path)
+    {
+        for (size_t at = path.find('/', 1);; at = path.find('/', at + 1))
+        {
+            const std::string part = path.substr(0, at);
+            if (!exists(part))
+            {
+                if (mkdir(part.c_str(), 0755) != 0)
+                {
+                    return false;
+                }
+                createdFolders.push_back(part);
+            }
+            if (at == std::string::npos)
+            {
+                return true;
+            }
+        }
+    }
+
+    std::vector<std::unique_ptr<hmi::hostio::OutputFile>> outputs;
+    std::vector<std::string> createdFolders;
+    bool committed = false;
+};
 
 /// The screens of screens.txt in order; false with a message on a malformed line.
 bool readScreens(const std::string& path, std::vector<std::string>& screens, std::string& error)
@@ -566,6 +628,9 @@ int main(int argc, char** argv)
         return fail(error);
     }
 
+    // Nothing is changed, nor reported done, until every file is written.
+    Batch batch;
+    std::vector<std::string> added;
     if (argc == 3)
     {
         const std::string name = argv[2];
@@ -580,14 +645,18 @@ int main(int argc, char** argv)
                 return fail("the application already has a screen " + s);
             }
         }
-        std::ofstream out(list, std::ios::app);
-        out << "screen " << name << "\n";
-        if (!out.flush())
+        std::ifstream in(list, std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (!text.empty() && text.back() != '\n')
         {
-            return fail("cannot write " + list);
+            text += '\n';
+        }
+        if (!batch.add(list, text + "screen " + name + "\n", error))
+        {
+            return fail(error);
         }
         screens.push_back(name);
-        std::printf("added screen %s\n", name.c_str());
+        added.push_back("added screen " + name);
     }
 
     // The hand-written side is only ever created, never overwritten.
@@ -604,11 +673,11 @@ int main(int argc, char** argv)
         {
             if (!exists(file.first))
             {
-                if (!writeFile(file.first, fill(file.second, name)))
+                if (!batch.add(file.first, fill(file.second, name), error))
                 {
-                    return fail("cannot write " + file.first);
+                    return fail(error);
                 }
-                std::printf("wrote %s\n", file.first.c_str());
+                added.push_back("wrote " + file.first);
             }
         }
     }
@@ -631,10 +700,18 @@ int main(int argc, char** argv)
         {
             continue; // written by a person, such as a view base drawn by hand
         }
-        if (!writeFile(file.first, file.second))
+        if (!batch.add(file.first, file.second, error))
         {
-            return fail("cannot write " + file.first);
+            return fail(error);
         }
+    }
+    if (!batch.commit(error))
+    {
+        return fail(error);
+    }
+    for (const std::string& line : added)
+    {
+        std::printf("%s\n", line.c_str());
     }
     return 0;
 }

@@ -14,11 +14,12 @@
 //
 // Usage: norvaxlogo OUTPUT.png
 
-#include <png.h>
+#include <platform/hostio/PngEncoder.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace
@@ -154,32 +155,13 @@ const Box ACCENT = {120.6, 0.6, 126.4, 28.4};
 
 bool writePng(const char* path, const std::vector<uint8_t>& rgba)
 {
-    FILE* file = std::fopen(path, "wb");
-    if (!file)
+    std::string error;
+    if (!hmi::hostio::writePng(path, rgba.data(), WIDTH, HEIGHT, 4, 0, error))
     {
-        std::fprintf(stderr, "norvaxlogo: cannot open '%s' for writing\n", path);
+        std::fprintf(stderr, "norvaxlogo: cannot write '%s': %s\n", path, error.c_str());
         return false;
     }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, 0, 0, 0);
-    png_infop info = png ? png_create_info_struct(png) : 0;
-    if (!png || !info || setjmp(png_jmpbuf(png)))
-    {
-        std::fprintf(stderr, "norvaxlogo: cannot write '%s'\n", path);
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, WIDTH, HEIGHT, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < HEIGHT; y++)
-    {
-        png_write_row(png, &rgba[static_cast<size_t>(y) * WIDTH * 4]);
-    }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return true;
 }
 } // namespace
 

@@ -14,7 +14,7 @@
 //                     40 x 40: a round button (grey released, blue pressed) with a white
 //                     left arrow, right arrow or plus sign.
 
-#include <png.h>
+#include <platform/hostio/PngEncoder.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -37,32 +37,9 @@ struct Picture
     uint8_t* at(int x, int y) { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
 };
 
-bool writePng(const std::string& path, Picture& p)
+bool writePng(const std::string& path, const Picture& p, std::string& error)
 {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-    {
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info || setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, p.w, p.h, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < p.h; y++)
-    {
-        png_write_row(png, p.at(0, y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
+    return hmi::hostio::writePng(path, p.rgba.data(), p.w, p.h, 4, 0, error);
 }
 
 /// Fraction of pixel (x, y) inside the shape, 0 .. 1.
@@ -242,9 +219,10 @@ int main(int argc, char** argv)
     for (Output& o : outputs)
     {
         const std::string path = folder + "/" + o.name + ".png";
-        if (!writePng(path, o.picture))
+        std::string error;
+        if (!writePng(path, o.picture, error))
         {
-            std::fprintf(stderr, "showcaseart: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "showcaseart: cannot write %s: %s\n", path.c_str(), error.c_str());
             return 1;
         }
     }

@@ -27,6 +27,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/hostio/OutputFile.hpp>
+
 namespace
 {
 const int EXIT_INPUT_ERROR = 1;
@@ -481,14 +483,24 @@ int main(int argc, char** argv)
     {
         mkdir((folder + sub).c_str(), 0755);
     }
-    for (const auto& f : files)
+    // Every table is finished beside its name before any replaces the old one, so a run that
+    // cannot write one of them leaves the previous tables whole.
+    std::vector<hmi::hostio::OutputFile> outputs(files.size());
+    for (size_t i = 0; i < files.size(); i++)
     {
-        const std::string path = folder + "/" + f.first;
-        std::ofstream out(path, std::ios::binary);
-        out << f.second;
-        if (!out)
+        hmi::hostio::OutputFile& out = outputs[i];
+        if (!out.open(folder + "/" + files[i].first, hmi::hostio::OutputFile::STAGED) || !out.write(files[i].second) ||
+            !out.close())
         {
-            std::fprintf(stderr, "textconvert: cannot write %s\n", path.c_str());
+            std::fprintf(stderr, "textconvert: cannot write %s: %s\n", out.path().c_str(), out.reason().c_str());
+            return EXIT_INPUT_ERROR;
+        }
+    }
+    for (hmi::hostio::OutputFile& out : outputs)
+    {
+        if (!out.commit())
+        {
+            std::fprintf(stderr, "textconvert: cannot write %s: %s\n", out.path().c_str(), out.reason().c_str());
             return EXIT_INPUT_ERROR;
         }
     }

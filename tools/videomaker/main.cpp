@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <platform/hostio/OutputFile.hpp>
+
 namespace
 {
 const int WIDTH = 160;
@@ -250,13 +252,6 @@ std::string table(const Bytes& data, const std::string& name)
     return s;
 }
 
-bool writeFile(const std::string& path, const std::string& text)
-{
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out.flush());
-}
-
 bool isIdentifier(const std::string& s)
 {
     return !s.empty() && !(s[0] >= '0' && s[0] <= '9') &&
@@ -279,14 +274,15 @@ int main(int argc, char** argv)
         frames.push_back(encodeJpeg(rgb));
     }
     const Bytes avi = buildAvi(frames);
-    if (!writeFile(argv[1], std::string(avi.begin(), avi.end())))
+    std::string error;
+    if (!hmi::hostio::writeFile(argv[1], avi, error))
     {
-        std::fprintf(stderr, "videomaker: cannot write %s\n", argv[1]);
+        std::fprintf(stderr, "videomaker: cannot write %s: %s\n", argv[1], error.c_str());
         return 1;
     }
-    if (argc == 4 && !writeFile(argv[2], table(avi, argv[3])))
+    if (argc == 4 && !hmi::hostio::writeFile(argv[2], table(avi, argv[3]), error))
     {
-        std::fprintf(stderr, "videomaker: cannot write %s\n", argv[2]);
+        std::fprintf(stderr, "videomaker: cannot write %s: %s\n", argv[2], error.c_str());
         return 1;
     }
     std::printf("%s: %d frames of %d x %d, %zu bytes\n", argv[1], FRAMES, WIDTH, HEIGHT, avi.size());

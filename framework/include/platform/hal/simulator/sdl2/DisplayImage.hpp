@@ -7,6 +7,8 @@
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/Types.hpp>
 
+struct SDL_Surface;
+
 namespace hmi
 {
 /**
@@ -38,6 +40,12 @@ public:
      * and the reason.
      */
     bool save(const std::string& path, std::string& error) const;
+
+    /**
+     * The BMP file SDL writes for surface, encoded into memory. False with error (SDL's
+     * reason) when SDL cannot encode it.
+     */
+    static bool encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp, std::string& error);
 
     /** Reads a PNG or BMP file; on failure error holds the path and the reason. */
     bool load(const std::string& path, std::string& error);

@@ -1,10 +1,10 @@
 #ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_INPUTRECORDER_HPP
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_INPUTRECORDER_HPP
 
-#include <cstdio>
 #include <string>
 
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
+#include <platform/hostio/OutputFile.hpp>
 
 namespace hmi
 {
@@ -18,12 +18,13 @@ namespace hmi
 class InputRecorder
 {
 public:
-    InputRecorder() : file(0), pressed(false), lastX(0), lastY(0), failed(false) {}
-    ~InputRecorder() { close(); }
+    InputRecorder() : pressed(false), lastX(0), lastY(0) {}
+    /// A run that ends without finish() keeps the lines written so far.
+    ~InputRecorder() { file.close(); }
 
     /** Creates path and writes the header; on failure error holds the path and the reason. */
     bool open(const std::string& path, std::string& error);
-    bool isOpen() const { return file != 0; }
+    bool isOpen() const { return file.isOpen(); }
 
     /** The touch state frame sampled, in display coordinates. */
     void touchSampled(uint32 frame, bool down, int16 x, int16 y);
@@ -36,20 +37,17 @@ public:
 
     /**
      * Notes the last frame run and closes the file. Returns false, with the reason in error,
-     * when any line could not be written.
+     * when any line could not be written; the incomplete recording is then removed.
      */
     bool finish(uint32 lastFrame, std::string& error);
 
 private:
     void write(const std::string& line);
-    void close();
 
-    FILE* file;
-    std::string path;
+    hostio::OutputFile file;
     bool pressed; ///< state of the last sample
     int16 lastX;  ///< position of the last sample
     int16 lastY;
-    bool failed; ///< a write went wrong
 };
 
 } // namespace hmi

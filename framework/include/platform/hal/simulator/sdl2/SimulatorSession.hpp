@@ -11,6 +11,7 @@
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorOptions.hpp>
+#include <platform/hostio/OutputFile.hpp>
 
 namespace hmi
 {
@@ -77,7 +78,7 @@ private:
     size_t nextEvent;                        ///< first script event not yet applied
     std::vector<std::string> screenshotsDue; ///< script screenshots of the frame under way
     InputRecorder recorder;
-    FILE* statsFile;
+    hostio::OutputFile statsFile;
     FrameStatistics statistics;
     uint32 frame;         ///< the frame under way, or the last one run
     HALSDL2* installedOn; ///< the HAL whose frame hook this is, or null

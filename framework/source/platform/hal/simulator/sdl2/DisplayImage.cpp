@@ -1,6 +1,8 @@
 // Display images: capture from a frame buffer, PNG and BMP files, and the comparison with a
-// golden image. Files go through SDL2_image (PNG) and SDL (BMP) from a 24-bit surface;
-// neither writer stores a time or other run-dependent data, so equal pixels give equal bytes.
+// golden image. An image is encoded into memory first (PNG by libpng, BMP by SDL from a 24-bit
+// surface) and then written by the host's one file writer, which checks every step and leaves
+// no partial file; neither encoder stores a time or other run-dependent data, so equal pixels
+// give equal bytes.
 
 #include <platform/hal/simulator/sdl2/DisplayImage.hpp>
 
@@ -17,6 +19,8 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
+#include <platform/hostio/OutputFile.hpp>
+#include <platform/hostio/PngEncoder.hpp>
 
 namespace hmi
 {
@@ -131,29 +135,56 @@ void DisplayImage::setPixel(int x, int y, uint32 color)
     p[2] = static_cast<uint8>(color);
 }
 
+bool DisplayImage::encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp, std::string& error)
+{
+    // SDL writes at most a 124-byte information header after the 14-byte file header, and rows
+    // of at most four bytes per pixel padded to four bytes.
+    const size_t bound = 14 + 124 + 1024 + static_cast<size_t>(surface->h) * ((surface->w * 4u + 3u) & ~3u);
+    bmp.assign(bound, 0);
+    SDL_RWops* memory = SDL_RWFromMem(bmp.data(), static_cast<int>(bound));
+    if (!memory)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    const bool encoded = SDL_SaveBMP_RW(surface, memory, 0) == 0;
+    const Sint64 size = SDL_RWtell(memory);
+    SDL_RWclose(memory);
+    if (!encoded || size <= 0)
+    {
+        error = SDL_GetError();
+        return false;
+    }
+    bmp.resize(static_cast<size_t>(size));
+    return true;
+}
+
 bool DisplayImage::save(const std::string& path, std::string& error) const
 {
-    // Opening the file first gives the system's reason for a file that cannot be written.
-    FILE* probe = fopen(path.c_str(), "wb");
-    if (!probe)
+    std::vector<uint8> bytes;
+    std::string reason;
+    bool encoded = false;
+    if (endsWithBMP(path))
     {
-        error = path + ": cannot write the image: " + strerror(errno);
-        return false;
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(rgb.data()), width, height,
+                                                                  24, width * 3, SDL_PIXELFORMAT_RGB24);
+        if (!surface)
+        {
+            reason = SDL_GetError();
+        }
+        else
+        {
+            encoded = encodeBmp(surface, bytes, reason);
+            SDL_FreeSurface(surface);
+        }
     }
-    fclose(probe);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(rgb.data()), width, height,
-                                                              24, width * 3, SDL_PIXELFORMAT_RGB24);
-    if (!surface)
+    else
     {
-        error = path + ": cannot write the image: " + SDL_GetError();
-        return false;
+        encoded = hostio::encodePng(rgb.data(), width, height, 3, 0, bytes, reason);
     }
-    const int result =
-        endsWithBMP(path) ? SDL_SaveBMP(surface, path.c_str()) : IMG_SavePNG(surface, path.c_str());
-    SDL_FreeSurface(surface);
-    if (result != 0)
+    if (!encoded || !hostio::writeFile(path, bytes, reason))
     {
-        error = path + ": cannot write the image: " + SDL_GetError();
+        error = path + ": cannot write the image: " + reason;
         return false;
     }
     return true;

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -23,7 +25,9 @@
 
 #include <hmi/Utils.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <platform/hal/simulator/sdl2/DisplayImage.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hostio/OutputFile.hpp>
 
 #include <platform/hal/simulator/sdl2/platform/Clipboard.hpp>
 
@@ -76,23 +80,11 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
     {
         return;
     }
-    FILE* out = fopen(path, "wb");
-    if (!out)
+    std::vector<uint8> bmp;
+    std::string reason;
+    if (!DisplayImage::encodeBmp(surface, bmp, reason) || !hostio::writeFile(path, bmp, reason))
     {
-        hmi_printf("Unable to save screenshot %s: %s\n", path, strerror(errno));
-    }
-    else
-    {
-        SDL_RWops* file = SDL_RWFromFP(out, SDL_TRUE);
-        if (!file)
-        {
-            fclose(out);
-            hmi_printf("Unable to save screenshot %s: %s\n", path, SDL_GetError());
-        }
-        else if (SDL_SaveBMP_RW(surface, file, 1) != 0)
-        {
-            hmi_printf("Unable to save screenshot %s: %s\n", path, SDL_GetError());
-        }
+        hmi_printf("Unable to save screenshot %s: %s\n", path, reason.c_str());
     }
     SDL_FreeSurface(surface);
 }

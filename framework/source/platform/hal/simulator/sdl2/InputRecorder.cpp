@@ -1,20 +1,14 @@
 #include <platform/hal/simulator/sdl2/InputRecorder.hpp>
 
-#include <cerrno>
-#include <cstring>
 
 namespace hmi
 {
 bool InputRecorder::open(const std::string& newPath, std::string& error)
 {
-    close();
-    path = newPath;
     pressed = false;
-    failed = false;
-    file = fopen(path.c_str(), "w");
-    if (!file)
+    if (!file.open(newPath))
     {
-        error = path + ": cannot write the recording: " + strerror(errno);
+        error = newPath + ": cannot write the recording: " + file.reason();
         return false;
     }
     write(InputScript::HEADER);
@@ -24,7 +18,7 @@ bool InputRecorder::open(const std::string& newPath, std::string& error)
 
 void InputRecorder::touchSampled(uint32 frame, bool down, int16 x, int16 y)
 {
-    if (!file || (!down && !pressed) || (down && pressed && x == lastX && y == lastY))
+    if (!file.isOpen() || (!down && !pressed) || (down && pressed && x == lastX && y == lastY))
     {
         return;
     }
@@ -63,37 +57,25 @@ void InputRecorder::developerKey(uint32 frame, uint8 functionKey)
 
 bool InputRecorder::finish(uint32 lastFrame, std::string& error)
 {
-    if (!file)
+    if (!file.isOpen())
     {
         return true;
     }
     write("# the session ended after frame " + std::to_string(lastFrame));
-    if (fclose(file) != 0)
+    if (!file.close())
     {
-        failed = true;
+        error = file.path() + ": cannot write the recording: " + file.reason();
+        return false;
     }
-    file = 0;
-    if (failed)
-    {
-        error = path + ": cannot write the recording";
-    }
-    return !failed;
+    return true;
 }
 
 void InputRecorder::write(const std::string& line)
 {
-    if (file && (fprintf(file, "%s\n", line.c_str()) < 0 || fflush(file) != 0))
+    if (file.isOpen())
     {
-        failed = true;
-    }
-}
-
-void InputRecorder::close()
-{
-    if (file)
-    {
-        fclose(file);
-        file = 0;
+        file.print("%s\n", line.c_str());
+        file.flush();
     }
 }
 

@@ -64,7 +64,7 @@ std::string colorText(uint32 rgb)
 }
 } // namespace
 
-SimulatorSession::SimulatorSession() : nextEvent(0), statsFile(0), frame(0), installedOn(0) {}
+SimulatorSession::SimulatorSession() : nextEvent(0), frame(0), installedOn(0) {}
 
 SimulatorSession::~SimulatorSession()
 {
@@ -101,13 +101,12 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
     }
     if (!options.statsFile.empty())
     {
-        statsFile = fopen(options.statsFile.c_str(), "w");
-        if (!statsFile)
+        if (!statsFile.open(options.statsFile))
         {
-            error = options.statsFile + ": cannot write the statistics: " + strerror(errno);
+            error = options.statsFile + ": cannot write the statistics: " + statsFile.reason();
             return false;
         }
-        fprintf(statsFile, "%s\n", FrameStatistics::csvHeader());
+        statsFile.print("%s\n", FrameStatistics::csvHeader());
     }
     if (!options.recordFile.empty() && !recorder.open(options.recordFile, error))
     {
@@ -197,9 +196,9 @@ void SimulatorSession::developerKeyUsed(HALSDL2&, int functionKey)
 void SimulatorSession::afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats)
 {
     statistics.frameMeasured(stats.tickDrawNanoseconds, stats.pixelsRedrawn, stats.rectanglesDrawn);
-    if (statsFile)
+    if (statsFile.isOpen())
     {
-        fprintf(statsFile, "%s\n", statistics.csvRow(frame).c_str());
+        statsFile.print("%s\n", statistics.csvRow(frame).c_str());
     }
     if (recorder.isOpen())
     {
@@ -247,7 +246,7 @@ int SimulatorSession::finish(HALSDL2& hal)
     }
     if (!closeFiles())
     {
-        fail(2, options.statsFile + ": cannot write the statistics");
+        fail(2, options.statsFile + ": cannot write the statistics: " + statsFile.reason());
     }
     if (options.screenshotFile.empty() && options.compareGolden.empty())
     {
@@ -324,7 +323,8 @@ void SimulatorSession::saveImage(const DisplayImage& image, const std::string& p
 
 void SimulatorSession::fail(int status, const std::string& problem)
 {
-    closeFiles();
+    // A run that fails leaves no half-written statistics behind.
+    statsFile.discard();
     fprintf(stderr, "%s\n", problem.c_str());
     fflush(stderr);
     exit(status);
@@ -332,14 +332,7 @@ void SimulatorSession::fail(int status, const std::string& problem)
 
 bool SimulatorSession::closeFiles()
 {
-    bool written = true;
-    if (statsFile)
-    {
-        written = ferror(statsFile) == 0;
-        written = fclose(statsFile) == 0 && written;
-        statsFile = 0;
-    }
-    return written;
+    return !statsFile.isOpen() || statsFile.close();
 }
 
 } // namespace hmi
