@@ -94,9 +94,9 @@ TEST(FullDiskTest, NewScreenThatCannotWriteOneFileLeavesTheApplicationAsItWas)
     ASSERT_EQ(0, runTool(scratch, "newscreen", {app}).exitCode);
     // The last file a run writes is the new screen's view base source; the first ones are
     // screens.txt and the hand-written view and presenter.
-    const std::string generated = app + "/generated/gui_generated/src/common/FrontendApplicationBase.cpp";
-    ASSERT_EQ(0, std::system(("rm " + generated).c_str()));
-    link("/dev/full", generated);
+    ASSERT_EQ(0, std::system(("cd " + app + " && f=$(find . -name FrontendApplicationBase.cpp) && rm $f && " +
+                              "ln -s /dev/full $f")
+                                 .c_str()));
     const std::string before = snapshot(app);
 
     const tooltest::RunResult r = runTool(scratch, "newscreen", {app, "Hello"});
