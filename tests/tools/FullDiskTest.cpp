@@ -92,17 +92,19 @@ TEST(FullDiskTest, NewScreenThatCannotWriteOneFileLeavesTheApplicationAsItWas)
     ASSERT_EQ(0, std::system(("mkdir -p " + app).c_str()));
     tooltest::writeFile(app + "/screens.txt", "# screens\nscreen Main\n");
     ASSERT_EQ(0, runTool(scratch, "newscreen", {app}).exitCode);
-    // The last file a run writes is the new screen's view base source; the first ones are
-    // screens.txt and the hand-written view and presenter.
-    ASSERT_EQ(0, std::system(("cd " + app + " && f=$(find . -name FrontendApplicationBase.cpp) && rm $f && " +
-                              "ln -s /dev/full $f")
-                                 .c_str()));
     const std::string before = snapshot(app);
 
-    const tooltest::RunResult r = runTool(scratch, "newscreen", {app, "Hello"});
-    EXPECT_EQ(1, r.exitCode) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("FrontendApplicationBase.cpp: " + FULL)) << r.err;
-    EXPECT_EQ("", r.out) << "nothing is reported written";
+    // A file size limit of 2 KiB stands in for a disk that fills up during the run: the small
+    // files (screens.txt, the hand-written view and presenter, most generated files) are
+    // written, the generated application base (about 2.6 KiB) is not.
+    const std::string out = scratch / "out.txt";
+    const std::string err = scratch / "err.txt";
+    const int status = std::system(("trap '' XFSZ; ulimit -f 4; " + tooltest::quote(HMI_BINARY_DIR "/bin/newscreen") +
+                                    " " + tooltest::quote(app) + " Hello >" + out + " 2>" + err)
+                                       .c_str());
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    EXPECT_NE(std::string::npos, readFile(err).find("FrontendApplicationBase.cpp: File too large")) << readFile(err);
+    EXPECT_EQ("", readFile(out)) << "nothing is reported written";
     EXPECT_EQ(before, snapshot(app)) << "the refused run changed the application";
 }
 } // namespace
