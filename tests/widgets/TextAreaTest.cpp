@@ -8,6 +8,8 @@
 #include <hmi/widgets/TextArea.hpp>
 #include <text/TextFixture.hpp>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -152,6 +154,104 @@ TEST_F(TextAreaTest, TextRectangleHoldsEveryDrawnPixelAndLittleMore)
         loose.width = static_cast<int16_t>(loose.width + 8);
         loose.height = static_cast<int16_t>(loose.height + 8);
         EXPECT_TRUE(loose.includes(text)) << "text " << text << " ink " << ink;
+    }
+}
+
+/// A font of random metrics whose overhangs are what a converter computes from its glyphs:
+/// letters a to h, a blank space, '.' as the ellipsis, and kerning pairs between letters that
+/// never take back a whole advance.
+class RandomFont
+{
+public:
+    explicit RandomFont(std::mt19937& random)
+    {
+        auto in = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+        TestFont::Options o;
+        o.height = static_cast<uint16_t>(in(0, 16));
+        o.baseline = static_cast<uint16_t>(in(0, o.height));
+        o.ellipsis = '.';
+        std::vector<GlyphSpec> glyphs = {{' ', 0, 0, 0, 0, static_cast<uint16_t>(in(0, 6))}};
+        for (UnicodeChar c = 'a'; c <= 'h'; c++)
+        {
+            glyphs.push_back({c, static_cast<uint16_t>(in(0, 9)), static_cast<uint16_t>(in(0, 14)),
+                              static_cast<int16_t>(in(-3, 16)), static_cast<int8_t>(in(-2, 2)),
+                              static_cast<uint16_t>(in(2, 10))});
+        }
+        glyphs.push_back({'.', static_cast<uint16_t>(in(1, 3)), static_cast<uint16_t>(in(1, 3)),
+                          static_cast<int16_t>(in(0, 3)), 0, static_cast<uint16_t>(in(2, 4))});
+        int above = 0, below = 0, left = 0, right = 0;
+        for (const GlyphSpec& g : glyphs)
+        {
+            above = std::max(above, g.top - o.baseline);
+            below = std::max(below, o.baseline - g.top + g.height - o.height);
+            left = std::max(left, -g.left);
+            right = std::max(right, g.left + g.width - g.advance);
+        }
+        std::vector<KerningSpec> kerning;
+        for (int i = in(0, 6); i > 0; i--)
+        {
+            kerning.push_back({static_cast<UnicodeChar>(in('a', 'h')), static_cast<UnicodeChar>(in('a', 'h')),
+                               static_cast<int8_t>(in(-2, 2))});
+        }
+        // A kerning pair moves the glyphs after it back by up to 2 pixels.
+        o.pixelsAboveTop = static_cast<uint8_t>(above);
+        o.pixelsBelowBottom = static_cast<uint8_t>(below);
+        o.maxLeft = static_cast<uint8_t>(left);
+        o.maxRight = static_cast<uint8_t>(right + 2);
+        font.reset(new TestFont(glyphs, o, kerning));
+    }
+
+    const Font& get() const { return font->get(); }
+
+private:
+    std::unique_ptr<TestFont> font;
+};
+
+TEST_F(TextAreaTest, TheTextRectangleOfRandomTextsWidthsAndFontsHoldsEveryDrawnPixel)
+{
+    std::mt19937 random(20261231);
+    auto in = [&random](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
+    const char alphabet[] = "abcdefgh  \n\n.";
+    for (int round = 0; round < 300; round++)
+    {
+        const RandomFont font(random);
+        const Font* fonts[] = {&font.get()};
+        TypedText::TypedTextData records[3] = {};
+        for (int i = 0; i < 3; i++)
+        {
+            records[i].alignment = static_cast<uint8_t>(i); // WILDCARD_LEFT, _CENTER, _RIGHT
+        }
+        TypedText::registerTypedTextDatabase(records, fonts, 3);
+
+        std::vector<UnicodeChar> text;
+        for (int n = in(0, 60); n > 0; n--)
+        {
+            text.push_back(in(0, 30) == 0 ? 0x200B
+                                          : static_cast<UnicodeChar>(alphabet[in(0, sizeof(alphabet) - 2)]));
+        }
+        text.push_back(0);
+        const Rect rect(static_cast<int16_t>(in(0, 40)), static_cast<int16_t>(in(0, 30)),
+                        static_cast<int16_t>(in(1, 120)), static_cast<int16_t>(in(1, 90)));
+        WidgetScene scene(160, 120);
+        TextArea area;
+        area.setPosition(rect.x, rect.y, rect.width, rect.height);
+        area.setTypedText(TypedText(static_cast<TypedTextId>(in(WILDCARD_LEFT, WILDCARD_RIGHT))));
+        area.setWildcard1(text.data());
+        area.setColor(0xFFFFFF);
+        area.setWideTextAction(static_cast<WideTextAction>(in(0, 6)));
+        area.setRotation(static_cast<TextRotation>(in(0, 3)));
+        area.setLinespacing(static_cast<int16_t>(in(-4, 4)));
+        area.setIndentation(static_cast<uint8_t>(in(0, 8)));
+        scene.add(area);
+        scene.draw();
+
+        Rect measured = area.getTextRect();
+        measured.x = static_cast<int16_t>(measured.x + rect.x);
+        measured.y = static_cast<int16_t>(measured.y + rect.y);
+        const Rect ink = scene.inkBounds();
+        ASSERT_TRUE(ink.isEmpty() || measured.includes(ink))
+            << "round " << round << ": text rectangle " << measured << ", drawn " << ink << ", action "
+            << area.getWideTextAction() << ", rotation " << area.getRotation();
     }
 }
 

@@ -9,6 +9,9 @@
 
 #include <hmi/Font.hpp>
 
+#include <hmi/TextProvider.hpp>
+#include <hmi/lcd/TextLayout.hpp>
+
 #include <cstdarg>
 
 namespace hmi
@@ -176,18 +179,11 @@ int8_t Font::getKerning(UnicodeChar /*prevChar*/, const GlyphNode* /*glyph*/) co
 
 uint16_t Font::getNumberOfLines(const UnicodeChar* text, ...) const
 {
-    uint16_t lines = 1;
     va_list args;
     va_start(args, text);
-    forEachChar(text, args,
-                [&](UnicodeChar c)
-                {
-                    if (c == LINE_FEED)
-                    {
-                        ++lines;
-                    }
-                });
+    TextProvider provider;
+    provider.initialize(text, args, getGSUBTable(), getContextualFormsTable());
     va_end(args);
-    return lines;
+    return TextLayout::countLines(provider, this, WIDE_TEXT_NONE, TEXT_DIRECTION_LTR, 0);
 }
 } // namespace hmi

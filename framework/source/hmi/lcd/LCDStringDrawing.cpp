@@ -1,33 +1,22 @@
-// Text layout of the display driver: lines, alignment, kerning, clipping and rotation.
+// Text drawing of the display driver: lines, alignment, kerning, clipping and rotation.
 //
 // A text is laid out in text coordinates: the widget's area turned by the text rotation, with
 // the origin at its top-left corner, x growing along a line and y from one line to the next.
-// realX and realY take a point of the text coordinates back to the display. Each line is one
-// font height plus the line spacing below the previous one; glyph rows start at the line's y
-// plus the baseline minus the glyph's top. The pen starts at the line's x; before each glyph
-// it moves by the previous glyph's advance and the kerning of the pair.
+// realX and realY take a point of the text coordinates back to the display. Where lines end,
+// how wide they are and where their pen starts is TextLayout's (TextLayout.cpp); glyph rows
+// start at the line's y plus the baseline minus the glyph's top. The pen starts at the line's
+// x; before each glyph it moves by the previous glyph's advance and the kerning of the pair.
 //
 // Drawing is limited to the invalidated area (turned into text coordinates too): lines wholly
 // above it are consumed without drawing, the pass ends at the first line below it, and a line
-// ends once the pen has passed its right edge.
-//
-// Wide texts are broken into lines by WideTextInternalStruct, which reads the same text with
-// a second provider one line ahead of the drawing. It keeps the characters it has read beyond
-// the end of a line (charsReadAhead, widthAhead) for the next line. A line is committed word
-// by word (addWord) while it fits; what happens when a character no longer fits depends on
-// the wide-text action:
-//  - character wrap ends the line before the character;
-//  - word wrap ends it at the last committed word, or inside the word when the line has no
-//    committed word; spaces past the edge hang and wait for the next word;
-//  - on the last line that fits the area, the ellipsis modes accept characters while the line
-//    plus the ellipsis fits and then end the line with the ellipsis (after the last space for
-//    WIDE_TEXT_WORDWRAP_ELLIPSIS_AFTER_SPACE, when the line has one).
-// Every line takes at least one character, so a text always comes to its end.
+// ends once the pen has passed its right edge. The layout reads the text one line ahead with
+// a provider of its own; the drawing reads it with a second one, line by line.
 
 #include <hmi/lcd/LCD.hpp>
 
 #include <hmi/TextProvider.hpp>
 #include <hmi/Utils.hpp>
+#include <hmi/lcd/TextLayout.hpp>
 #include <hmi/hal/Assert.hpp>
 
 namespace hmi
@@ -35,8 +24,6 @@ namespace hmi
 namespace
 {
 const UnicodeChar LINE_FEED = 0x000A;
-/// Character budget of a line that ends only at a line feed or the end of the text.
-const int WHOLE_LINE = 0x7FFF;
 
 Rect intersection(const Rect& a, const Rect& b)
 {
@@ -140,103 +127,30 @@ void LCD::drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, con
     rotateRect(textArea, ownArea, visuals.rotation);
 
     const TextDirection direction = visuals.textDirection;
-    const bool wide = visuals.wideTextAction != WIDE_TEXT_NONE;
     TextProvider textProvider;
     textProvider.initialize(format, pArg, font->getGSUBTable(), font->getContextualFormsTable());
-    TextProvider wideTextProvider;
-    if (wide)
-    {
-        wideTextProvider.initialize(format, pArg, font->getGSUBTable(), font->getContextualFormsTable());
-    }
-    WideTextInternalStruct wts(wideTextProvider, clampWidth(textArea.width - visuals.indentation),
-                               clampWidth(textArea.height), visuals.linespace, direction, font,
-                               visuals.wideTextAction);
+    TextProvider layoutProvider = textProvider;
+    TextLayout layout(layoutProvider, visuals, textArea.width, textArea.height);
 
-    const int fontHeight = font->getHeight();
-    const int lineHeight = fontHeight + visuals.linespace;
-    int offset = 0; // top of the current line
-
-    while (offset + fontHeight + font->getPixelsBelowBottom() < invalid.y)
+    const int below = font->getHeight() + font->getPixelsBelowBottom();
+    TextLine line;
+    bool drawing = false;
+    // Once a line is drawn, the pass ends at the first line that starts below the area.
+    while (!(drawing && layout.nextLineTop() - font->getPixelsAboveTop() >= invalid.bottom()) &&
+           layout.next(line))
     {
-        if (wide)
+        if (!drawing && line.y + below < invalid.y)
         {
-            wts.scanStringLengthForLine();
-            if (wts.getCharsRead() == 0)
+            // Wholly above the invalidated area: consumed without drawing.
+            for (int i = 0; i < line.count; i++)
             {
-                return; // the wrapped text is used up: no later line holds a character
+                textProvider.getNextLigature(direction);
             }
-            for (int i = 0; i < wts.getCharsRead(); i++)
-            {
-                if (textProvider.getNextLigature(direction) == 0)
-                {
-                    return;
-                }
-            }
-            if (wts.ellipsisAtEndOfLine() || textProvider.endOfString())
-            {
-                return;
-            }
+            continue;
         }
-        else
-        {
-            UnicodeChar c;
-            do
-            {
-                c = textProvider.getNextLigature(direction);
-            } while (c != 0 && c != LINE_FEED);
-            if (c == 0)
-            {
-                return;
-            }
-        }
-        offset += lineHeight;
-    }
-
-    for (;;)
-    {
-        int numChars = WHOLE_LINE;
-        bool ellipsis = false;
-        int lineWidth = 0;
-        if (wide)
-        {
-            wts.scanStringLengthForLine();
-            numChars = wts.getCharsRead();
-            lineWidth = wts.getLineWidth();
-            ellipsis = wts.ellipsisAtEndOfLine();
-            if (numChars == 0 && !ellipsis)
-            {
-                // The wrapped text is used up, though the drawing's own reading may not have
-                // reached its end (glyphs it passes over): no later line holds a character, and
-                // with no line height to move down by the loop would not end.
-                return;
-            }
-        }
-        else if (visuals.alignment != LEFT)
-        {
-            TextProvider measure = textProvider;
-            lineWidth = stringWidth(measure, *font, WHOLE_LINE, direction);
-        }
-        int x = visuals.indentation;
-        if (visuals.alignment == CENTER)
-        {
-            x = (textArea.width - lineWidth) / 2;
-        }
-        else if (visuals.alignment == RIGHT)
-        {
-            x = textArea.width - lineWidth - visuals.indentation;
-        }
-        const bool ended =
-            drawStringInternal(0, &widgetArea, static_cast<int16_t>(x), static_cast<int16_t>(offset), invalid,
-                               &visuals, direction, textProvider, numChars, ellipsis);
-        if (ended || ellipsis || textProvider.endOfString())
-        {
-            return;
-        }
-        offset += lineHeight;
-        if (offset - font->getPixelsAboveTop() >= invalid.bottom() || offset > 0x7FFF)
-        {
-            return;
-        }
+        drawing = true;
+        drawStringInternal(0, &widgetArea, static_cast<int16_t>(line.x), static_cast<int16_t>(line.y),
+                           invalid, &visuals, direction, textProvider, line.count, line.ellipsis);
     }
 }
 
@@ -344,197 +258,12 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
 uint16_t LCD::stringWidth(TextProvider& stringProvider, const Font& font, const int numChars,
                           TextDirection textDirection)
 {
-    int width = 0;
-    UnicodeChar prevChar = 0;
-    for (int i = 0; i < numChars; i++)
-    {
-        const GlyphNode* glyph = 0;
-        const UnicodeChar c = stringProvider.getNextLigature(textDirection, &font, glyph);
-        if (c == 0 || c == LINE_FEED)
-        {
-            break;
-        }
-        if (glyph == 0 || Font::isInvisibleZeroWidth(c))
-        {
-            continue;
-        }
-        width += glyph->advance() + font.getKerning(prevChar, glyph);
-        prevChar = c;
-    }
-    return clampWidth(width);
+    return clampWidth(TextLayout::readLine(stringProvider, &font, numChars, textDirection).width);
 }
 
 uint16_t LCD::getNumLines(TextProvider& textProvider, WideTextAction wideTextAction,
                           TextDirection textDirection, const Font* font, int16_t width)
 {
-    if (wideTextAction == WIDE_TEXT_NONE || font == 0)
-    {
-        uint16_t lines = 1;
-        for (UnicodeChar c = textProvider.getNextChar(); c != 0; c = textProvider.getNextChar())
-        {
-            if (c == LINE_FEED)
-            {
-                lines++;
-            }
-        }
-        return lines;
-    }
-    // Unlimited height with a line spacing of minus one font height: no line is ever the last
-    // one that fits, so no ellipsis cuts the count short.
-    WideTextInternalStruct wts(textProvider, clampWidth(width), 0xFFFF,
-                               static_cast<int16_t>(-static_cast<int>(font->getHeight())), textDirection,
-                               font, wideTextAction);
-    uint16_t lines = 0;
-    do
-    {
-        wts.scanStringLengthForLine();
-        lines++;
-    } while (wts.getCurrChar() != 0 && !wts.ellipsisAtEndOfLine() && lines < 0xFFFF);
-    return lines;
-}
-
-LCD::WideTextInternalStruct::WideTextInternalStruct(TextProvider& provider, uint16_t maxWidth_,
-                                                    uint16_t maxHeight_, int16_t linespace_,
-                                                    TextDirection direction, const Font* font_,
-                                                    WideTextAction action)
-    : textProvider(provider), textDirection(direction), wideTextAction(action), font(font_),
-      maxWidth(maxWidth_), maxHeight(maxHeight_), linespace(linespace_), currChar(0), charsRead(0),
-      widthUsed(0), charsReadAhead(0), widthAhead(0), lineWidth(0), ellipsisGlyphWidth(0), useEllipsis(false)
-{
-    if (action == WIDE_TEXT_NONE || font == 0 || font->getEllipsisChar() == 0)
-    {
-        return;
-    }
-    const UnicodeChar ellipsis = font->getEllipsisChar();
-    const GlyphNode* glyph = font->getGlyph(ellipsis);
-    if (glyph == 0)
-    {
-        return;
-    }
-    int w = glyph->advance();
-    if (action == WIDE_TEXT_CHARWRAP_DOUBLE_ELLIPSIS)
-    {
-        w = 2 * w + font->getKerning(ellipsis, glyph);
-    }
-    ellipsisGlyphWidth = clampWidth(w);
-}
-
-void LCD::WideTextInternalStruct::addWord(uint16_t widthBeforeCurrChar, uint16_t widthBeforeLastSpace,
-                                          uint16_t charsReadTooMany)
-{
-    charsRead = static_cast<uint16_t>(charsRead + charsReadAhead - charsReadTooMany);
-    lineWidth = static_cast<uint16_t>(widthUsed + widthBeforeLastSpace);
-    widthUsed = static_cast<uint16_t>(widthUsed + widthBeforeCurrChar);
-    charsReadAhead = charsReadTooMany;
-    widthAhead = static_cast<uint16_t>(widthAhead - widthBeforeCurrChar);
-}
-
-void LCD::WideTextInternalStruct::scanStringLengthForLine()
-{
-    HMI_ASSERT(!useEllipsis && "Wide Text has stopped with an ellipsis - do not scan any further!");
-
-    const bool lastLine = maxHeight < 2 * font->getHeight() + linespace;
-    const bool ellipsisAnywhere = lastLine && (wideTextAction == WIDE_TEXT_WORDWRAP_ELLIPSIS ||
-                                               wideTextAction == WIDE_TEXT_CHARWRAP_ELLIPSIS ||
-                                               wideTextAction == WIDE_TEXT_CHARWRAP_DOUBLE_ELLIPSIS);
-    const bool ellipsisAfterSpace = lastLine && wideTextAction == WIDE_TEXT_WORDWRAP_ELLIPSIS_AFTER_SPACE;
-    const bool ellipsisMode = ellipsisAnywhere || ellipsisAfterSpace;
-    const bool charWrap = wideTextAction == WIDE_TEXT_CHARWRAP ||
-                          wideTextAction == WIDE_TEXT_CHARWRAP_ELLIPSIS ||
-                          wideTextAction == WIDE_TEXT_CHARWRAP_DOUBLE_ELLIPSIS;
-    const bool wordWrap = wideTextAction == WIDE_TEXT_WORDWRAP ||
-                          wideTextAction == WIDE_TEXT_WORDWRAP_ELLIPSIS ||
-                          wideTextAction == WIDE_TEXT_WORDWRAP_ELLIPSIS_AFTER_SPACE;
-    const int reserve = ellipsisMode ? ellipsisGlyphWidth : 0;
-
-    charsRead = 0;
-    widthUsed = 0;
-    lineWidth = 0;
-    // End of the last word read ahead (its width before the spaces that follow it).
-    uint16_t widthBeforeLastSpace = widthAhead;
-
-    for (;;)
-    {
-        const GlyphNode* glyph = 0;
-        const UnicodeChar prev = currChar;
-        const UnicodeChar c = textProvider.getNextLigature(textDirection, font, glyph);
-        currChar = c;
-        if (c == 0 || c == LINE_FEED)
-        {
-            if (c != 0)
-            {
-                charsReadAhead++;
-            }
-            addWord(widthAhead, widthAhead, 0);
-            break;
-        }
-        charsReadAhead++;
-        if (glyph == 0 && !Font::isInvisibleZeroWidth(c))
-        {
-            currChar = prev; // skipped: neither width nor a word boundary
-            continue;
-        }
-        const uint16_t widthBeforeCurrChar = widthAhead;
-        if (glyph != 0)
-        {
-            widthAhead = clampWidth(widthAhead + glyph->advance() + font->getKerning(prev, glyph));
-        }
-        if (isSpace(c) && !isSpace(prev))
-        {
-            widthBeforeLastSpace = widthBeforeCurrChar;
-        }
-        const bool nothingOnLine = charsRead == 0 && charsReadAhead == 1;
-        const bool fits = widthUsed + widthAhead + reserve <= maxWidth;
-        if (fits || nothingOnLine)
-        {
-            if (!isSpace(c) && isSpace(prev) && charsReadAhead > 1)
-            {
-                addWord(widthBeforeCurrChar, widthBeforeLastSpace, 1);
-                widthBeforeLastSpace = widthAhead;
-            }
-            continue;
-        }
-        if (ellipsisMode)
-        {
-            if (ellipsisAfterSpace && charsRead > 0 && !(isSpace(prev) && !isSpace(c)))
-            {
-                // Back to the last committed word; what was read after it is never drawn.
-                lineWidth = static_cast<uint16_t>(widthUsed);
-            }
-            else
-            {
-                addWord(widthBeforeCurrChar, widthBeforeCurrChar, 1);
-            }
-            useEllipsis = true;
-            lineWidth = static_cast<uint16_t>(lineWidth + ellipsisGlyphWidth);
-            break;
-        }
-        if (charWrap)
-        {
-            addWord(widthBeforeCurrChar, widthBeforeCurrChar, 1);
-            break;
-        }
-        if (wordWrap)
-        {
-            if (isSpace(c))
-            {
-                continue; // spaces hang past the edge until the next word begins
-            }
-            if (isSpace(prev) && charsReadAhead > 1)
-            {
-                addWord(widthBeforeCurrChar, widthBeforeLastSpace, 1);
-                break;
-            }
-            if (charsRead > 0)
-            {
-                break; // the word read so far moves to the next line
-            }
-            addWord(widthBeforeCurrChar, widthBeforeCurrChar, 1);
-            break;
-        }
-        // No wrapping: the line goes on to the line feed.
-    }
-    const int remaining = static_cast<int>(maxHeight) - (font->getHeight() + linespace);
-    maxHeight = static_cast<uint16_t>(remaining < 0 ? 0 : remaining > 0xFFFF ? 0xFFFF : remaining);
+    return TextLayout::countLines(textProvider, font, wideTextAction, textDirection, width);
 }
 } // namespace hmi

@@ -1,12 +1,11 @@
-// The text area measures its text the way LCD::drawString lays it out: lines one font height
-// plus the line spacing apart, each line either up to the next line feed or, with a wide-text
-// action, as long as the line scanner of the driver makes it, placed by the alignment. All
-// of it happens in text coordinates, the widget's own area turned by the rotation; only the
-// finished rectangle is turned back.
+// The text area measures its text with the layout LCD::drawString draws it with (TextLayout):
+// the same lines, widths and pen positions, in text coordinates, the widget's own area turned
+// by the rotation; only the finished rectangle is turned back.
 
 #include <hmi/TextProvider.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/lcd/LCD.hpp>
+#include <hmi/lcd/TextLayout.hpp>
 #include <hmi/widgets/TextArea.hpp>
 
 #include <cstdarg>
@@ -15,12 +14,6 @@ namespace hmi
 {
 namespace
 {
-const UnicodeChar LINE_FEED = 0x000A;
-/// Character budget of a line that ends only at a line feed or the end of the text.
-const int WHOLE_LINE = 0x7FFF;
-/// No text is measured beyond this many lines, whatever its line spacing.
-const int MAX_LINES = 0x7FFF;
-
 uint16_t clampToUnsigned16(int v)
 {
     return static_cast<uint16_t>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v);
@@ -155,69 +148,30 @@ Rect TextArea::getTextRect() const
         return Rect();
     }
     const Font* font = typedText.getFont();
-    const UnicodeChar* text = typedText.getText();
-    const TextDirection direction = typedText.getTextDirection();
-    const Alignment alignment = typedText.getAlignment();
-    const bool wide = wideTextAction != WIDE_TEXT_NONE;
-
     const Rect own(0, 0, getWidth(), getHeight());
     Rect canvas = own;
     LCD::rotateRect(canvas, own, rotation);
 
+    const LCD::StringVisuals visuals(font, color, alpha, typedText.getAlignment(), linespace, rotation,
+                                     typedText.getTextDirection(), indentation, wideTextAction);
     TextProvider provider;
-    initializeProvider(provider, *font, text, wildcard1, wildcard2);
-    TextProvider scanProvider;
-    initializeProvider(scanProvider, *font, text, wildcard1, wildcard2);
-    LCD::WideTextInternalStruct lines(scanProvider, clampToUnsigned16(canvas.width - indentation),
-                                      clampToUnsigned16(canvas.height), linespace, direction, font,
-                                      wideTextAction);
+    initializeProvider(provider, *font, typedText.getText(), wildcard1, wildcard2);
+    TextLayout layout(provider, visuals, canvas.width, canvas.height, TextLayout::MEASURE_EVERY_LINE);
 
-    const int lineHeight = font->getHeight() + linespace;
     const int above = font->getPixelsAboveTop();
     const int left = font->getMaxPixelsLeft();
     Rect bounds;
-    int top = 0;
-    for (int line = 0; line < MAX_LINES; line++, top += lineHeight)
+    TextLine line;
+    // Drawing stops at the first line that starts below the widget.
+    for (bool first = true; (first || layout.nextLineTop() - above < canvas.height) && layout.next(line);
+         first = false)
     {
-        int lineWidth;
-        bool last;
-        if (wide)
-        {
-            lines.scanStringLengthForLine();
-            lineWidth = lines.getLineWidth();
-            last = lines.getCurrChar() == 0 || lines.ellipsisAtEndOfLine();
-        }
-        else
-        {
-            TextProvider measure = provider;
-            lineWidth = LCD::stringWidth(measure, *font, WHOLE_LINE, direction);
-            UnicodeChar c;
-            do
-            {
-                c = provider.getNextChar();
-            } while (c != 0 && c != LINE_FEED);
-            last = c == 0;
-        }
-        int x = indentation;
-        if (alignment == CENTER)
-        {
-            x = (canvas.width - lineWidth) / 2;
-        }
-        else if (alignment == RIGHT)
-        {
-            x = canvas.width - lineWidth - indentation;
-        }
-        if (lineWidth > 0)
+        if (line.width > 0)
         {
             bounds.expandToFit(
-                Rect(static_cast<int16_t>(x - left), static_cast<int16_t>(top - above),
-                     static_cast<int16_t>(lineWidth + left + font->getMaxPixelsRight()),
+                Rect(static_cast<int16_t>(line.x - left), static_cast<int16_t>(line.y - above),
+                     static_cast<int16_t>(line.width + left + font->getMaxPixelsRight()),
                      static_cast<int16_t>(font->getHeight() + above + font->getPixelsBelowBottom())));
-        }
-        // Drawing stops at the first line that starts below the widget.
-        if (last || top + lineHeight - above >= canvas.height || top + lineHeight > 0x7FFF)
-        {
-            break;
         }
     }
 
