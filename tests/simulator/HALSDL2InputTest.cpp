@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <hmi/events/KeyCodes.hpp>
-#include <hmi/transforms/DisplayTransformation.hpp>
+#include <hmi/UIEventListener.hpp>
 
 #include "SimulatorFixture.hpp"
 
@@ -116,24 +118,34 @@ TEST_F(HALSDL2InputTest, OtherButtonsAndMotionWithoutTheLeftButtonAreNoTouch)
 
 TEST_F(HALSDL2InputTest, RotatedTouchLandsOnThePixelUnderTheMouse)
 {
+    /// The clicks the HAL's gestures hand the application.
+    struct Clicks : UIEventListener
+    {
+        void handleClickEvent(const ClickEvent& e) override { at.push_back({e.getX(), e.getY()}); }
+        std::vector<std::pair<int, int>> at;
+    } clicks;
+    hal.registerEventListener(clicks);
     HAL::DISPLAY_ROTATION = rotate90;
     HAL::DISPLAY_WIDTH = 320;
     HAL::DISPLAY_HEIGHT = 240;
     const int points[][2] = {{0, 0}, {319, 0}, {0, 239}, {319, 239}, {100, 50}};
     for (const auto& p : points)
     {
+        // The mouse is over display pixel p; the sample goes the road HAL::tick takes it.
         hal.input.setTouchPosition(p[0], p[1]);
+        hal.input.pushTouch(true);
         int32 x = 0;
         int32 y = 0;
-        hal.doSampleTouch(x, y);
-        // The frame buffer is 240 x 320: the sample must lie inside it ...
-        EXPECT_TRUE(x >= 0 && x < 240 && y >= 0 && y < 320) << x << "," << y;
-        // ... and the HAL's own mapping back must give the mouse position.
-        int16 dx = static_cast<int16>(x);
-        int16 dy = static_cast<int16>(y);
-        DisplayTransformation::transformFrameBufferToDisplay(dx, dy);
-        EXPECT_EQ(p[0], dx);
-        EXPECT_EQ(p[1], dy);
+        ASSERT_TRUE(tc.sampleTouch(x, y));
+        hal.touch(x, y);
+        hal.noTouch();
+        hal.input.pushTouch(false);
+        hal.input.popTouch();
+        // Pressed and released at the mouse's pixel of the turned display.
+        ASSERT_EQ(2u, clicks.at.size());
+        EXPECT_EQ(std::make_pair(p[0], p[1]), clicks.at[0]);
+        EXPECT_EQ(std::make_pair(p[0], p[1]), clicks.at[1]);
+        clicks.at.clear();
     }
 }
 

@@ -290,6 +290,12 @@ public:
     static bool USE_ANIMATION_STORAGE;
 
 protected:
+    /**
+     * A touched sample at display pixel (x, y), after calibration and the turn from frame-buffer
+     * coordinates: a press on the first touched sample, a drag for each further one.
+     */
+    void touchOnDisplay(int16 x, int16 y);
+
     static HAL* instance;
     static FlashDataReader* flashDataReader;
 

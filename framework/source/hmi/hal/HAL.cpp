@@ -242,6 +242,11 @@ void HAL::touch(int32 x, int32 y)
     int16 px = static_cast<int16>(x);
     int16 py = static_cast<int16>(y);
     DisplayTransformation::transformFrameBufferToDisplay(px, py);
+    touchOnDisplay(px, py);
+}
+
+void HAL::touchOnDisplay(int16 px, int16 py)
+{
     if (lastTouched)
     {
         // A movement below the drag threshold keeps measuring from the old point.

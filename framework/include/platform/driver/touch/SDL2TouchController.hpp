@@ -20,7 +20,7 @@ public:
     explicit SDL2TouchController(SimulatorInput& in) : input(&in) {}
 
     virtual void init() override {}
-    /** The next touch sample of the input, in frame-buffer coordinates. */
+    /** The next touch sample of the input, in display coordinates (see HALSDL2::touch). */
     virtual bool sampleTouch(int32& x, int32& y) override;
 
     void setInput(SimulatorInput* in) { input = in; }

@@ -61,6 +61,12 @@ public:
     /** Makes adr the shown buffer; the frame step presents it (presentFrame). */
     virtual void setTFTFrameBuffer(uint16* adr) override;
     virtual void performDisplayOrientationChange() override;
+    /**
+     * A touch sample of the simulator's touch panel: the display as the window shows it, so its
+     * samples are display pixels already and reach the gestures unturned (and uncalibrated:
+     * the mouse needs no calibration).
+     */
+    virtual void touch(int32 x, int32 y) override;
 
     // Operations added by the simulator, in slot order.
     /** Initialises SDL, allocates the frame buffers and opens the window. The count is not used. */
@@ -135,7 +141,7 @@ public:
     /** Writes programPath followed by filename into buffer (at most bufferSize bytes) and returns buffer. */
     char* localFileName(char* buffer, size_t bufferSize, const char* filename) const;
 
-    /** Touch sample in frame-buffer coordinates from the touch queue. */
+    /** Touch sample in display coordinates from the touch queue. */
     bool doSampleTouch(int32& x, int32& y);
 
     int getCurrentSkinX() const;

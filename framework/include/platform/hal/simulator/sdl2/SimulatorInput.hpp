@@ -52,8 +52,9 @@ public:
     int32 getTouchY() const { return touchY; }
 
     /**
-     * The framework's touch sample: the touch position in frame-buffer coordinates (turned
-     * back when the display is rotated) and the next queued state.
+     * The framework's touch sample: the touch position in display coordinates, as the person
+     * sees the display (the simulator HAL takes them so, turned or not), and the next queued
+     * state.
      */
     bool sampleTouch(int32& x, int32& y);
 

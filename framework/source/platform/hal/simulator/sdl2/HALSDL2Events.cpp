@@ -253,6 +253,11 @@ bool HALSDL2::doSampleTouch(int32& x, int32& y)
     return input.sampleTouch(x, y);
 }
 
+void HALSDL2::touch(int32 x, int32 y)
+{
+    touchOnDisplay(static_cast<int16>(x), static_cast<int16>(y));
+}
+
 void HALSDL2::updateTitle()
 {
     if (active)

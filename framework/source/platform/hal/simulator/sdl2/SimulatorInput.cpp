@@ -1,6 +1,5 @@
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 
-#include <hmi/hal/HAL.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 namespace hmi
@@ -56,13 +55,6 @@ bool SimulatorInput::sampleTouch(int32& x, int32& y)
 {
     x = touchX;
     y = touchY;
-    if (HAL::DISPLAY_ROTATION == rotate90)
-    {
-        // Display coordinates to frame-buffer coordinates, the inverse of the HAL's
-        // transformFrameBufferToDisplay, so a touch lands on the pixel under the mouse.
-        x = touchY;
-        y = HAL::DISPLAY_WIDTH - 1 - touchX;
-    }
     return popTouch();
 }
 
