@@ -3,6 +3,8 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/Utils.hpp>
 
+#include <cstring>
+
 namespace hmi
 {
 uint8_t* CanvasWidgetRenderer::memoryBuffer = 0;
@@ -10,7 +12,7 @@ unsigned int CanvasWidgetRenderer::memoryBufferSize = 0;
 unsigned int CanvasWidgetRenderer::maxCellsUsed = 0;
 unsigned int CanvasWidgetRenderer::maxCellsMissing = 0;
 bool CanvasWidgetRenderer::writeReport = false;
-unsigned CanvasWidgetRenderer::bufferGeneration = 0;
+CanvasWidgetRenderer::KeptCells CanvasWidgetRenderer::keptCells = {};
 
 void CanvasWidgetRenderer::setupBuffer(uint8_t* buffer, unsigned bufferSize)
 {
@@ -19,31 +21,14 @@ void CanvasWidgetRenderer::setupBuffer(uint8_t* buffer, unsigned bufferSize)
     memoryBufferSize = bufferSize;
     maxCellsUsed = 0;
     maxCellsMissing = 0;
-    bufferGeneration++;
+    keptCells.valid = false;
 }
 
 void CanvasWidgetRenderer::resetBuffer()
 {
     memoryBuffer = 0;
     memoryBufferSize = 0;
-    bufferGeneration++;
-}
-
-bool CanvasWidgetRenderer::hasBuffer()
-{
-    return memoryBuffer != 0 && memoryBufferSize != 0;
-}
-
-void* CanvasWidgetRenderer::getOutlineBuffer()
-{
-    HMI_ASSERT(hasBuffer());
-    return memoryBuffer;
-}
-
-unsigned int CanvasWidgetRenderer::getOutlineBufferSize()
-{
-    HMI_ASSERT(hasBuffer());
-    return memoryBufferSize;
+    keptCells.valid = false;
 }
 
 void CanvasWidgetRenderer::setWriteMemoryUsageReport(bool writeUsageReport)
@@ -56,28 +41,22 @@ bool CanvasWidgetRenderer::getWriteMemoryUsageReport()
     return writeReport;
 }
 
-void CanvasWidgetRenderer::numCellsUsed(unsigned n)
+void CanvasWidgetRenderer::newMaxCellsUsed(unsigned n)
 {
-    if (n > maxCellsUsed)
+    maxCellsUsed = n;
+    if (writeReport)
     {
-        maxCellsUsed = n;
-        if (writeReport)
-        {
-            hmi_printf("CWR requires %u bytes\n", getUsedBufferSize());
-        }
+        hmi_printf("CWR requires %u bytes\n", getUsedBufferSize());
     }
 }
 
-void CanvasWidgetRenderer::numCellsMissing(unsigned n)
+void CanvasWidgetRenderer::newMaxCellsMissing(unsigned n)
 {
-    if (n > maxCellsMissing)
+    maxCellsMissing = n;
+    if (writeReport)
     {
-        maxCellsMissing = n;
-        if (writeReport)
-        {
-            hmi_printf("CWR requires %u bytes (%u bytes missing)\n",
-                       getUsedBufferSize() + getMissingBufferSize(), getMissingBufferSize());
-        }
+        hmi_printf("CWR requires %u bytes (%u bytes missing)\n", getUsedBufferSize() + getMissingBufferSize(),
+                   getMissingBufferSize());
     }
 }
 
@@ -89,5 +68,32 @@ unsigned CanvasWidgetRenderer::getUsedBufferSize()
 unsigned CanvasWidgetRenderer::getMissingBufferSize()
 {
     return maxCellsMissing * sizeof(Cell);
+}
+
+const Cell* CanvasWidgetRenderer::keepCells(const KeptCellsKey& key, const Cell* sorted, unsigned numCells)
+{
+    keptCells.key = key;
+    keptCells.valid = true;
+    keptCells.present = false;
+    keptCells.cells = 0;
+    keptCells.numCells = 0;
+    if (sorted == 0 || !hasBuffer())
+    {
+        return 0;
+    }
+    Cell* const buffer = static_cast<Cell*>(getOutlineBuffer());
+    const unsigned bufferCells = getOutlineBufferSize() / sizeof(Cell);
+    if (numCells >= bufferCells)
+    {
+        return 0;
+    }
+    // An outline being built writes only the buffer's first cell until it stores cells, so
+    // cells at the end stay until then.
+    Cell* const kept = buffer + (bufferCells - numCells);
+    std::memmove(kept, sorted, numCells * sizeof(Cell));
+    keptCells.cells = kept;
+    keptCells.numCells = numCells;
+    keptCells.present = true;
+    return kept;
 }
 } // namespace hmi

@@ -1,7 +1,9 @@
 #ifndef HMI_WIDGETS_CANVAS_CANVAS_HPP
 #define HMI_WIDGETS_CANVAS_CANVAS_HPP
 
+#include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
+#include <hmi/hal/HAL.hpp>
 #include <hmi/hal/Types.hpp>
 #include <hmi/widgets/canvas/AbstractPainter.hpp>
 #include <hmi/widgets/canvas/CWRUtil.hpp>
@@ -64,6 +66,20 @@ public:
     void renderCells(const Cell* cells, unsigned numCells, const Rect& cellAreaRel,
                      uint8_t customAlpha = 255);
 
+    /// Draws invalidatedAreaRel of a canvas widget from the cells of its whole shape over
+    /// shapeAreaRel (both widget-relative), kept by the renderer between draws under key: the
+    /// first area asks outline(Canvas&) for the shape over shapeAreaRel (it returns false when
+    /// the outline became too complex), the following ones only sweep the kept cells. The
+    /// cells of a row are the same whatever rows or columns a canvas has (coarse clipping only
+    /// changes cells beyond its sides, by loops that add no cover inside), so the pixels are
+    /// those of drawing the area alone. Returns false, drawing nothing, when the area is not
+    /// inside the shape's, is the whole of it (keeping would not pay), the display is turned,
+    /// or no cells are kept: the caller then draws the area alone.
+    template <class BuildOutline>
+    static bool drawFromKeptCells(const AbstractPainter* painter, const Rect& canvasAreaAbs,
+                                  const Rect& shapeAreaRel, const Rect& invalidatedAreaRel, uint8_t globalAlpha,
+                                  const KeptCellsKey& key, BuildOutline outline);
+
 private:
     /// Bits of the outside code of a point against the invalidated area; 0 is inside.
     enum
@@ -105,6 +121,40 @@ private:
     CWRUtil::Q5 initialMoveToX;
     CWRUtil::Q5 initialMoveToY;
 };
+template <class BuildOutline>
+bool Canvas::drawFromKeptCells(const AbstractPainter* painter, const Rect& canvasAreaAbs, const Rect& shapeAreaRel,
+                               const Rect& invalidatedAreaRel, uint8_t globalAlpha, const KeptCellsKey& key,
+                               BuildOutline outline)
+{
+    if (HAL::DISPLAY_ROTATION != rotate0 || !shapeAreaRel.includes(invalidatedAreaRel) ||
+        invalidatedAreaRel == shapeAreaRel || !CanvasWidgetRenderer::keepsCells())
+    {
+        return false;
+    }
+    const Cell* cells = 0;
+    unsigned numCells = 0;
+    switch (CanvasWidgetRenderer::findKeptCells(key, cells, numCells))
+    {
+    case CanvasWidgetRenderer::CELLS_REFUSED:
+        return false;
+    case CanvasWidgetRenderer::CELLS_MISSING:
+    {
+        Canvas builder(painter, canvasAreaAbs, shapeAreaRel, globalAlpha);
+        const Cell* sorted = outline(builder) ? builder.sortedCells(numCells) : 0;
+        cells = CanvasWidgetRenderer::keepCells(key, sorted, numCells);
+        if (cells == 0)
+        {
+            return false;
+        }
+        break;
+    }
+    case CanvasWidgetRenderer::CELLS_KEPT:
+        break;
+    }
+    Canvas canvas(painter, canvasAreaAbs, invalidatedAreaRel, globalAlpha);
+    canvas.renderCells(cells, numCells, shapeAreaRel);
+    return true;
+}
 } // namespace hmi
 
 #endif

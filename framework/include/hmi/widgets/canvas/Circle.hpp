@@ -118,9 +118,9 @@ private:
     /// Brings the kept polygon up to date with the shape's parameters.
     void refreshOutline() const;
     /// Paints invalidatedArea from the sorted cells of the polygon over the whole minimal rect,
-    /// made on the first draw of a frame and kept for the others. False, painting nothing, when
+    /// kept by the renderer from the first draw of a frame for the others. False, painting nothing, when
     /// the shape or the area does not allow it; the caller then rasterises the area itself.
-    bool drawFromCellCache(const Rect& invalidatedArea) const;
+    bool drawFromKeptCells(const Rect& invalidatedArea) const;
     /// The polygon of buildOutline, sent to sink (a canvas or the outline cache).
     template <class Sink> bool emitOutline(Sink& sink) const;
     /// The point at angle and doubled distance radius2 from (x, y).

@@ -19,12 +19,9 @@
 // shape's parameters it came from and replayed while they stay the same; a larger polygon is
 // computed for every draw. Drawing happens on one thread, so one cache serves every circle.
 //
-// Cell cache: the first draw of a frame inside the minimal rect rasterises the polygon over the
-// whole minimal rect and keeps the sorted cells at the end of the cell buffer; every dirty
-// rectangle of the frame is then swept out of them. The cells of a row are the same whatever
-// rows or columns an area has (the coarse clipping of a canvas only changes cells beyond its
-// sides, by loops that add no cover inside), so the pixels are those of drawing each area alone.
-// Any outline that stores cells in the buffer meanwhile makes them be built again.
+// Cells: the first draw of a frame inside the minimal rect asks the renderer to keep the cells of
+// the polygon over the whole minimal rect, and every dirty rectangle of the frame is swept out of
+// them (Canvas::drawFromKeptCells).
 //
 // Range: angles may lie anywhere in the Q5 range. Before any loop over an arc, the arc is moved by
 // whole periods of everything the loop depends on (a turn for the sine, a turn and the vertex
@@ -37,7 +34,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <numeric>
 
 namespace hmi
@@ -121,6 +117,8 @@ struct OutlineCache
     };
 
     Key key;
+    KeptCellsKey cellsKey;     ///< The key's words, for the cells the renderer keeps of it,
+    bool cellsKeyMade = false; ///< made when first asked for.
     bool valid = false;
     bool overflowed = false; ///< More points than CAPACITY: not kept.
     int numPoints = 0;
@@ -128,20 +126,6 @@ struct OutlineCache
     Q5 x[CAPACITY];
     Q5 y[CAPACITY];
 } outlineCache;
-
-// The sorted cells of the last polygon replayed over the whole of its widget's minimal rect,
-// kept at the end of the cell buffer (an outline being built writes only the buffer's first cell
-// until it stores cells, which changes the buffer's generation).
-struct CellCache
-{
-    OutlineCache::Key key;
-    Rect area; ///< Widget-relative area the cells cover.
-    unsigned generation = 0;
-    bool valid = false;
-    bool usable = false; ///< False when the cells did not fit.
-    const Cell* cells = 0;
-    unsigned numCells = 0;
-} cellCache;
 
 // Polygons whose points and areas all lie within this many pixels of the widget's origin are
 // rasterised the same way over any part of the widget (the cell stepping is then exact, with no
@@ -568,7 +552,7 @@ bool Circle::drawCanvasWidget(const Rect& invalidatedArea) const
         return true;
     }
 
-    if (drawFromCellCache(invalidatedArea))
+    if (drawFromKeptCells(invalidatedArea))
     {
         return true;
     }
@@ -616,57 +600,38 @@ void Circle::refreshOutline() const
         c.overflowed = false;
         CacheSink recorder;
         emitOutline(recorder);
+        c.cellsKeyMade = false;
         c.valid = true;
     }
 }
 
-bool Circle::drawFromCellCache(const Rect& invalidatedArea) const
+bool Circle::drawFromKeptCells(const Rect& invalidatedArea) const
 {
     const Rect area = getMinimalRect() & Rect(0, 0, getWidth(), getHeight());
-    // An area holding the whole shape is the only one of its frame: keeping cells would not pay.
-    // With the memory usage report on, every area is drawn alone so that the report speaks of the
-    // areas drawn, not of the whole shape.
-    if (HAL::DISPLAY_ROTATION != rotate0 || !area.includes(invalidatedArea) || invalidatedArea == area ||
-        CanvasWidgetRenderer::getWriteMemoryUsageReport())
+    if (!area.includes(invalidatedArea) || invalidatedArea == area)
     {
         return false;
     }
     refreshOutline();
-    const OutlineCache& polygon = outlineCache;
-    CellCache& c = cellCache;
-    // Cells that could not be made are not tried again for the same shape and area.
-    if (!c.valid || !(c.key == polygon.key) || c.area != area ||
-        (c.usable && c.generation != CanvasWidgetRenderer::getBufferGeneration()))
+    OutlineCache& polygon = outlineCache;
+    if (!polygon.cellsKeyMade)
     {
-        c.key = polygon.key;
-        c.area = area;
-        c.valid = true;
-        c.usable = false;
-        if (withinCellCacheRange(polygon, area))
-        {
-            Canvas builder(&getPainter(), getAbsoluteRect(), area, getAlpha());
-            unsigned numCells = 0;
-            const Cell* sorted = buildOutline(builder) ? builder.sortedCells(numCells) : 0;
-            Cell* const buffer = static_cast<Cell*>(CanvasWidgetRenderer::getOutlineBuffer());
-            const unsigned bufferCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
-            if (sorted != 0 && numCells < bufferCells)
-            {
-                Cell* const kept = buffer + (bufferCells - numCells);
-                std::memmove(kept, sorted, numCells * sizeof(Cell));
-                c.cells = kept;
-                c.numCells = numCells;
-                c.usable = true;
-            }
-        }
-        c.generation = CanvasWidgetRenderer::getBufferGeneration();
+        static const char kind = 0; // circles' cells, told apart from other widgets' by this address
+        const OutlineCache::Key& k = polygon.key;
+        polygon.cellsKey = {&kind,
+                            {k.centerX, k.centerY, k.radius, k.lineWidth, k.arcStart, k.arcEnd,
+                             static_cast<int32>(k.precision), static_cast<int32>(k.capPrecision)},
+                            Rect()};
+        polygon.cellsKeyMade = true;
     }
-    if (!c.usable)
-    {
-        return false;
-    }
-    Canvas canvas(&getPainter(), getAbsoluteRect(), invalidatedArea, getAlpha());
-    canvas.renderCells(c.cells, c.numCells, area);
-    return true;
+    KeptCellsKey key = polygon.cellsKey;
+    key.area = area;
+    return Canvas::drawFromKeptCells(&getPainter(), getAbsoluteRect(), area, invalidatedArea, getAlpha(), key,
+                                     [this, &polygon, &area](Canvas& builder)
+                                     {
+                                         // Cells of a polygon out of range are not kept.
+                                         return withinCellCacheRange(polygon, area) && buildOutline(builder);
+                                     });
 }
 
 template <class Sink> bool Circle::emitOutline(Sink& sink) const
