@@ -296,3 +296,35 @@ TEST_F(HeadlessRunTest, EveryOutputOnAFullDiskEndsWithStatusTwoAndTheReason)
     }
 }
 } // namespace
+
+namespace
+{
+TEST_F(HeadlessRunTest, WhatWouldFailAtTheEndOfALongRunFailsBeforeItsFirstFrame)
+{
+    // 10^8 frames take minutes: each of these must end at once.
+    ASSERT_EQ(0, run("--headless --frames 1 --screenshot g.png"));
+    ASSERT_EQ(0, system(("cd '" + folder + "' && mkdir dir.png && ln -s g.png link.png && echo x > plain").c_str()));
+    const struct
+    {
+        std::string arguments;
+        std::string message;
+    } cases[] = {
+        {"--compare missing.png", "missing.png: cannot read the image: No such file or directory\n"},
+        {"--screenshot dir.png", "dir.png: cannot write the image: Is a directory\n"},
+        {"--screenshot plain/x.png", "plain/x.png: cannot write the image: Not a directory\n"},
+        {"--input /dev/zero", "/dev/zero: expected a text file, found a zero byte\n"},
+        {"--screenshot link.png --compare g.png", "--screenshot and --compare name the same file"},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(2, run("--headless --frames 100000000 " + c.arguments)) << c.arguments;
+        EXPECT_NE(std::string::npos, err.find(c.message)) << c.arguments << ": " << err;
+    }
+    EXPECT_EQ("x\n", readFile(path("plain")));
+
+    // Events beyond the last frame are named, and the run goes on.
+    writeFile(path("late.txt"), "hmi-input 1\n2 key 1\n5 key 2\n9 key 3\n");
+    EXPECT_EQ(0, run("--headless --frames 3 --input late.txt"));
+    EXPECT_EQ("late.txt: 2 events after frame 3, the last of the run, will never play\n", err);
+}
+} // namespace

@@ -63,6 +63,10 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
     }
 }
 
+// 97 characters: the message quotes the first 60 of 'tap...'.
+#define HUGE_WORD "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456"
+#define HUGE_WORD_CUT "012345678901234567890123456789012345678901234567890123456"
+
 struct MalformedCase
 {
     const char* text;
@@ -118,6 +122,15 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
          "m.txt:2: expected a file name ending in .png or .bmp after 'screenshot', not the end of the line"},
         {"hmi-input 1\n5 screenshot shot.jpg\n",
          "m.txt:2: expected a file name ending in .png or .bmp after 'screenshot', not 'shot.jpg'"},
+        // Quotes are cut short and spell control characters out; a lone CR ends a line.
+        {"hmi-input 1\n5 tap" HUGE_WORD "\n",
+         "m.txt:2: expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not "
+         "'tap" HUGE_WORD_CUT "...'"},
+        {"hmi-input 1\r5 key 1\r6 tap\x1b[2J\r",
+         "m.txt:3: expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not "
+         "'tap\\x1B[2J'"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBFhmi-input 1\n",
+         "m.txt:1: expected the header 'hmi-input 1', not '\xEF\xBB\xBFhmi-input 1'"},
     };
     for (const MalformedCase& c : cases)
     {
@@ -127,6 +140,31 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
         EXPECT_EQ(c.message, error) << c.text;
         EXPECT_TRUE(script.getEvents().empty()) << c.text;
     }
+}
+
+TEST(InputScriptTest, AByteOrderMarkAndLoneCarriageReturnsAreAccepted)
+{
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(script.parse("\xEF\xBB\xBFhmi-input 1\r5 key 1\r\r6 up 1 2\r\n7 key 2", "b.txt", error)) << error;
+    ASSERT_EQ(3u, script.getEvents().size());
+    EXPECT_EQ("6 up 1 2", InputScript::format(script.getEvents()[1]));
+    EXPECT_EQ("7 key 2", InputScript::format(script.getEvents()[2]));
+}
+
+TEST(InputScriptTest, AFileThatNeverEndsIsRefusedAtItsFirstZeroByte)
+{
+    // /dev/zero was once read whole before it was looked at: for ever, with all memory.
+    InputScript script;
+    std::string error;
+    EXPECT_FALSE(script.load("/dev/zero", error));
+    EXPECT_EQ("/dev/zero: expected a text file, found a zero byte", error);
+    // A text that only grows is cut at the limit.
+    const std::string path = testing::TempDir() + "endless.txt";
+    ASSERT_EQ(0, system(("yes '# comment' | head -c 70000000 > " + path).c_str()));
+    EXPECT_FALSE(script.load(path, error));
+    EXPECT_EQ(path + ": an input script holds at most 64 MiB", error);
+    remove(path.c_str());
 }
 
 TEST(InputScriptTest, BinaryAndMissingFilesAreReportedWithTheirName)

@@ -26,9 +26,9 @@ std::string firstLine(const std::string& text)
 
 struct StopCase
 {
-    std::vector<const char*> args;
+    std::vector<std::string> args;
     int status;
-    const char* firstLine; ///< of standard output for status 0, of standard error otherwise
+    std::string firstLine; ///< of standard output for status 0, of standard error otherwise
 };
 
 TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
@@ -69,7 +69,7 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
          2,
          "norvax_simulator: --compare needs a file name ending in .png or .bmp, not '.png'"},
         {{"--input", ""}, 2, "norvax_simulator: --input needs a file name"},
-        {{"--input", "a.txt", "--replay", "b.txt"}, 2, "norvax_simulator: --replay is given more than once"},
+        {{"--input", "a.txt", "--replay", "b.txt"}, 2, "norvax_simulator: --input and --replay are the same option"},
         {{"--headless"},
          2,
          "norvax_simulator: --headless needs --frames N: a run without a window must know when to stop"},
@@ -84,12 +84,41 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
         {{"--update-golden", "--screenshot", "a.png"},
          2,
          "norvax_simulator: --update-golden needs --compare GOLDEN: it names the image to write"},
+        // A forgotten value: the next option is not taken for it.
+        {{"--frames", "10", "--stats", "--headless"},
+         2,
+         "norvax_simulator: --stats needs FILE, not the option '--headless' (a value starting with -- is given "
+         "as --stats=VALUE)"},
+        {{"--screenshot-every", "5", "--frames", "3"},
+         2,
+         "norvax_simulator: --screenshot-every needs K DIR, not the option '--frames' (a value starting with -- "
+         "is given as --screenshot-every=VALUE)"},
+        // A huge word and control characters are quoted short and spelt out.
+        {{"--zoom", std::string(5000, '7')},
+         2,
+         "norvax_simulator: --zoom needs a whole number from 1 to 8, not '" + std::string(60, '7') + "...'"},
+        {{"stray\r\x1b[2J"}, 2, "norvax_simulator: unexpected argument 'stray\\r\\x1B[2J'"},
+        // Files written by the run may not be files it reads or writes otherwise.
+        {{"--screenshot", "g.png", "--compare", "g.png"}, 2, "norvax_simulator: --screenshot and --compare name the same file"},
+        {{"--screenshot", "./g.png", "--compare", "g.png"},
+         2,
+         "norvax_simulator: --screenshot and --compare name the same file"},
+        {{"--input", "s.txt", "--stats", "./s.txt"}, 2, "norvax_simulator: --input and --stats name the same file"},
+        {{"--record", "r", "--stats", "r"}, 2, "norvax_simulator: --record and --stats name the same file"},
+        {{"--compare", "g.png", "--update-golden", "--skin", "g.png"},
+         2,
+         "norvax_simulator: --compare and --skin name the same file"},
     };
     for (const StopCase& c : cases)
     {
         const std::string line = c.args.empty() ? "" : c.args[0];
         SimulatorOptions options;
-        const CommandLineResult result = parse(c.args, options);
+        std::vector<const char*> args;
+        for (const std::string& arg : c.args)
+        {
+            args.push_back(arg.c_str());
+        }
+        const CommandLineResult result = parse(args, options);
         EXPECT_FALSE(result.run) << line;
         EXPECT_EQ(c.status, result.exitStatus) << line;
         EXPECT_EQ(c.firstLine, firstLine(c.status == 0 ? result.out : result.err)) << line;
@@ -155,8 +184,8 @@ TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
     EXPECT_TRUE(options.updateGolden);
     EXPECT_FALSE(options.isDefault());
 
-    // A value that looks like an option is still the value it was asked for.
-    result = parse({"--record", "--frames", "--frames", "2000000000"}, options);
+    // A value that looks like an option is the value it was asked for when given with '='.
+    result = parse({"--record=--frames", "--frames", "2000000000"}, options);
     ASSERT_TRUE(result.run) << result.err;
     EXPECT_EQ("--frames", options.recordFile);
     EXPECT_EQ(2000000000u, options.frames);

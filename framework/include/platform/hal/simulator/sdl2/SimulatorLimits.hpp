@@ -29,6 +29,13 @@ constexpr int32 MAX_COORDINATE = 32767;
 /// Longest side a skin image may have.
 constexpr int MAX_SKIN_SIZE = 4096;
 
+/// Largest input script in bytes: far beyond any recording (a line per sampled change), and
+/// small enough that a file that never ends (/dev/zero, a pipe) is refused, not read for ever.
+constexpr uint32 MAX_SCRIPT_BYTES = 64u * 1024u * 1024u;
+
+/// Characters of a person's text quoted in a message; a longer text is cut with "...".
+constexpr size_t MAX_QUOTED_CHARACTERS = 60;
+
 /// "MIN to MAX", as messages and the usage text state a range.
 inline std::string rangeText(long long min, long long max)
 {

@@ -75,6 +75,8 @@ private:
 
     SimulatorOptions options;
     InputScript script;
+    DisplayImage golden; ///< the --compare image, read before the first frame
+    bool goldenRead = false;
     size_t nextEvent;                        ///< first script event not yet applied
     std::vector<std::string> screenshotsDue; ///< script screenshots of the frame under way
     InputRecorder recorder;

@@ -1,14 +1,17 @@
 // Reader and writer of the simulator's input scripts. A line is split into blank-separated
 // words; the screenshot event takes the rest of its line as the file name, so names may hold
 // blanks. Every problem names the file, the line and what was expected there, and the reader
-// stops at the first one: a script either loads completely or not at all.
+// stops at the first one: a script either loads completely or not at all. Lines end in LF,
+// CR LF or a lone CR; a UTF-8 byte-order mark before the header is skipped. A file is read in
+// blocks and refused at its first zero byte or beyond limits::MAX_SCRIPT_BYTES, so a file that
+// never ends is not read for ever. Words are quoted in messages cut short and with their control
+// characters spelt out.
 
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <strings.h>
 
 #include <hmi/events/KeyCodes.hpp>
@@ -20,10 +23,12 @@ namespace hmi
 {
 using limits::MAX_COORDINATE;
 using limits::MAX_FRAME;
+using limits::MAX_SCRIPT_BYTES;
 using limits::MIN_COORDINATE;
 using limits::rangeText;
 using textvalues::hasImageExtension;
 using textvalues::parseWholeNumber;
+using textvalues::quote;
 
 const char* const InputScript::HEADER = "hmi-input 1";
 
@@ -85,7 +90,7 @@ std::string nextWord(std::string& rest)
 
 std::string quoted(const std::string& word)
 {
-    return word.empty() ? std::string("the end of the line") : "'" + word + "'";
+    return word.empty() ? std::string("the end of the line") : quote(word);
 }
 
 class LineParser
@@ -104,7 +109,7 @@ public:
         if (event.frame < previousFrame)
         {
             return "expected a frame number of at least " + std::to_string(previousFrame) +
-                   " (frames never decrease), not " + frameWord;
+                   " (frames never decrease), not " + textvalues::shown(frameWord);
         }
         const std::string name = nextWord(rest);
         if (name == "down" || name == "move" || name == "up")
@@ -202,7 +207,7 @@ private:
 
     static std::string end(const std::string& rest)
     {
-        return rest.empty() ? std::string() : "expected the end of the line, not '" + rest + "'";
+        return rest.empty() ? std::string() : "expected the end of the line, not " + quote(rest);
     }
 };
 } // namespace
@@ -229,17 +234,31 @@ bool InputScript::load(const std::string& path, std::string& error)
         return false;
     }
     std::string text;
-    char buffer[4096];
+    char buffer[65536];
     size_t n;
     while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
     {
+        if (memchr(buffer, 0, n))
+        {
+            fclose(file);
+            error = path + ": expected a text file, found a zero byte";
+            return false;
+        }
+        if (text.size() + n > MAX_SCRIPT_BYTES)
+        {
+            fclose(file);
+            error = path + ": an input script holds at most " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) +
+                    " MiB";
+            return false;
+        }
         text.append(buffer, n);
     }
     const bool failed = ferror(file) != 0;
+    const int reason = errno;
     fclose(file);
     if (failed)
     {
-        error = path + ": cannot read the input script";
+        error = path + ": cannot read the input script: " + strerror(reason);
         return false;
     }
     return parse(text, path, error);
@@ -253,14 +272,24 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         error = name + ": expected a text file, found a zero byte";
         return false;
     }
+    if (text.size() > MAX_SCRIPT_BYTES)
+    {
+        error = name + ": an input script holds at most " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB";
+        return false;
+    }
+    static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
+    const size_t start = text.compare(0, 3, BYTE_ORDER_MARK) == 0 ? 3 : 0;
     LineParser parser;
-    std::istringstream lines(text);
-    std::string line;
     int number = 0;
     bool headerSeen = false;
     uint32 previousFrame = 1;
-    while (std::getline(lines, line))
+    for (size_t at = start; at < text.size();)
     {
+        const size_t stop = text.find_first_of("\r\n", at);
+        const std::string line = text.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
+        at = stop == std::string::npos ? text.size()
+             : (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') ? stop + 2
+                                                                                      : stop + 1;
         number++;
         const std::string content = trim(line);
         if (content.empty() || content[0] == '#')
@@ -272,7 +301,7 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         {
             if (content != HEADER)
             {
-                error = where + "expected the header '" + HEADER + "', not '" + content + "'";
+                error = where + "expected the header '" + HEADER + "', not " + quote(content);
                 return false;
             }
             headerSeen = true;

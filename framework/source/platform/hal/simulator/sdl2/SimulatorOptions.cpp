@@ -2,13 +2,17 @@
 // line, so the usage text and the parser cannot drift apart. An option takes its values from
 // the following arguments, or its first value after '=' in the same argument. Every problem
 // is reported as one line (program name, then what is wrong) followed by the usage, and ends
-// the program with status 2; --help and --version end it with status 0.
+// the program with status 2; --help and --version end it with status 0. A value that starts
+// with "--" is taken for a forgotten value followed by the next option, unless it is given
+// after '=' ("--stats=--odd-name"). Options naming the same file (by device and inode, or by
+// the folder it would be created in) are refused: a run must not read what it overwrites.
 
 #include <platform/hal/simulator/sdl2/SimulatorOptions.hpp>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 #include <hmi/Version.hpp>
@@ -24,6 +28,7 @@ using limits::MIN_ZOOM;
 using limits::rangeText;
 using textvalues::hasImageExtension;
 using textvalues::parseWholeNumber;
+using textvalues::quote;
 
 namespace
 {
@@ -118,16 +123,20 @@ public:
             {
                 if (arg.compare(0, 1, "-") == 0 && arg.size() > 1)
                 {
-                    return fail("unknown option '" + arg + "'");
+                    return fail("unknown option " + quote(arg));
                 }
-                return fail("unexpected argument '" + arg + "'");
+                return fail("unexpected argument " + quote(arg));
             }
-            if (seen[option->id] || (option->id == OPT_INPUT && seen[OPT_REPLAY]) ||
-                (option->id == OPT_REPLAY && seen[OPT_INPUT]))
+            if ((option->id == OPT_INPUT && seen[OPT_REPLAY]) || (option->id == OPT_REPLAY && seen[OPT_INPUT]))
+            {
+                return fail("--input and --replay are the same option");
+            }
+            if (seen[option->id])
             {
                 return fail(std::string(option->name) + " is given more than once");
             }
             seen[option->id] = true;
+            seenReplay = seenReplay || option->id == OPT_REPLAY;
 
             std::vector<std::string> values;
             if (hasInline)
@@ -144,7 +153,14 @@ public:
                 {
                     return fail(std::string(option->name) + " needs " + option->values);
                 }
-                values.push_back(argv[++i]);
+                const std::string value = argv[++i];
+                if (value.compare(0, 2, "--") == 0)
+                {
+                    return fail(std::string(option->name) + " needs " + option->values + ", not the option " +
+                                quote(value) + " (a value starting with -- is given as " + option->name +
+                                "=VALUE)");
+                }
+                values.push_back(value);
             }
             if (option->id == OPT_HELP)
             {
@@ -197,8 +213,8 @@ private:
         case OPT_ZOOM:
             if (!parseWholeNumber(values[0], MIN_ZOOM, MAX_ZOOM, number))
             {
-                return "--zoom needs a whole number from " + rangeText(MIN_ZOOM, MAX_ZOOM) + ", not '" +
-                       values[0] + "'";
+                return "--zoom needs a whole number from " + rangeText(MIN_ZOOM, MAX_ZOOM) + ", not " +
+                       quote(values[0]);
             }
             options.zoom = static_cast<int>(number);
             break;
@@ -218,8 +234,8 @@ private:
         case OPT_FRAMES:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--frames needs a whole number of frames from " + rangeText(1, MAX_FRAME) + ", not '" +
-                       values[0] + "'";
+                return "--frames needs a whole number of frames from " + rangeText(1, MAX_FRAME) + ", not " +
+                       quote(values[0]);
             }
             options.frames = number;
             break;
@@ -227,7 +243,7 @@ private:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
                 return "--screenshot-every needs a whole number of frames from " + rangeText(1, MAX_FRAME) +
-                       ", not '" + values[0] + "'";
+                       ", not " + quote(values[0]);
             }
             if (values[1].empty())
             {
@@ -240,7 +256,7 @@ private:
         case OPT_COMPARE:
             if (!hasImageExtension(values[0]))
             {
-                return name + " needs a file name ending in .png or .bmp, not '" + values[0] + "'";
+                return name + " needs a file name ending in .png or .bmp, not " + quote(values[0]);
             }
             (option.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
             break;
@@ -282,7 +298,72 @@ private:
         {
             return fail("--update-golden needs --compare GOLDEN: it names the image to write");
         }
+        return checkFilesDiffer();
+    }
+
+    /// A file written by the run may not be one it reads or another it writes.
+    CommandLineResult checkFilesDiffer()
+    {
+        const struct
+        {
+            const char* option;
+            const std::string& file;
+            bool written;
+        } files[] = {
+            {"--screenshot", options.screenshotFile, true},
+            {"--compare", options.compareGolden, options.updateGolden},
+            {seenReplay ? "--replay" : "--input", options.inputFile, false},
+            {"--record", options.recordFile, true},
+            {"--stats", options.statsFile, true},
+            {"--skin", options.skinFile, false},
+        };
+        const size_t count = sizeof(files) / sizeof(files[0]);
+        for (size_t a = 0; a < count; a++)
+        {
+            for (size_t b = a + 1; b < count; b++)
+            {
+                if ((files[a].written || files[b].written) && !files[a].file.empty() && !files[b].file.empty() &&
+                    sameFile(files[a].file, files[b].file))
+                {
+                    return fail(std::string(files[a].option) + " and " + files[b].option + " name the same file");
+                }
+            }
+        }
         return CommandLineResult();
+    }
+
+    /// The folder part of a path ("." for a bare name) and the name in it.
+    static void split(const std::string& path, std::string& folder, std::string& name)
+    {
+        const size_t slash = path.rfind('/');
+        folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        name = slash == std::string::npos ? path : path.substr(slash + 1);
+    }
+
+    /// Same device and inode for files that exist; for a file still to be created, the same
+    /// name in the same folder (by its device and inode), however the paths are spelt.
+    static bool sameFile(const std::string& a, const std::string& b)
+    {
+        struct stat sa;
+        struct stat sb;
+        const bool aExists = stat(a.c_str(), &sa) == 0;
+        const bool bExists = stat(b.c_str(), &sb) == 0;
+        if (aExists || bExists)
+        {
+            return aExists && bExists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+        }
+        std::string folderA, nameA, folderB, nameB;
+        split(a, folderA, nameA);
+        split(b, folderB, nameB);
+        if (nameA != nameB)
+        {
+            return false;
+        }
+        if (stat(folderA.c_str(), &sa) != 0 || stat(folderB.c_str(), &sb) != 0)
+        {
+            return folderA == folderB;
+        }
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }
 
     CommandLineResult fail(const std::string& problem)
@@ -298,6 +379,7 @@ private:
     const char* const* argv;
     SimulatorOptions& options;
     const char* program;
+    bool seenReplay = false;
 };
 } // namespace
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <hmi/Application.hpp>
 #include <hmi/lcd/LCD.hpp>
@@ -56,6 +57,38 @@ bool makeFoldersFor(const std::string& file, std::string& error)
     return slash == std::string::npos || slash == 0 || makeFolders(file.substr(0, slash), error);
 }
 
+/// Whether an image can be created at path: its folder takes new files and the path is no
+/// folder. The file itself is only written when the image exists.
+bool canWriteImage(const std::string& path, std::string& error)
+{
+    const size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info;
+    int reason = 0;
+    if (stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
+    {
+        reason = EISDIR;
+    }
+    else if (stat(folder.c_str(), &info) != 0)
+    {
+        reason = errno;
+    }
+    else if (!S_ISDIR(info.st_mode))
+    {
+        reason = ENOTDIR;
+    }
+    else if (access(folder.c_str(), W_OK) != 0)
+    {
+        reason = errno;
+    }
+    if (reason != 0)
+    {
+        error = path + ": cannot write the image: " + strerror(reason);
+        return false;
+    }
+    return true;
+}
+
 std::string colorText(uint32 rgb)
 {
     char text[16];
@@ -87,6 +120,26 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
     {
         return false;
     }
+    // What would only fail at the end of a long run fails before its first frame: a golden
+    // image that cannot be read (unless it is to be written) and an image that cannot be
+    // written where it is asked for.
+    goldenRead = !options.compareGolden.empty() && golden.load(options.compareGolden, error);
+    if (!options.compareGolden.empty() && !goldenRead && !options.updateGolden)
+    {
+        return false;
+    }
+    error.clear();
+    const std::vector<InputEvent>& events = script.getEvents();
+    if (options.frames && !events.empty() && events.back().frame > options.frames)
+    {
+        size_t late = 0;
+        for (const InputEvent& event : events)
+        {
+            late += event.frame > options.frames ? 1 : 0;
+        }
+        fprintf(stderr, "%s: %zu event%s after frame %u, the last of the run, will never play\n",
+                options.inputFile.c_str(), late, late == 1 ? "" : "s", static_cast<unsigned>(options.frames));
+    }
     // Every file asked for is written, its folders made first.
     if (!options.screenshotDir.empty() && !makeFolders(options.screenshotDir, error))
     {
@@ -98,6 +151,14 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
         {
             return false;
         }
+    }
+    if (!options.screenshotFile.empty() && !canWriteImage(options.screenshotFile, error))
+    {
+        return false;
+    }
+    if (!options.screenshotDir.empty() && !canWriteImage(options.screenshotDir + "/frame_000001.png", error))
+    {
+        return false;
     }
     if (!options.statsFile.empty())
     {
@@ -260,12 +321,6 @@ int SimulatorSession::finish(HALSDL2& hal)
     if (options.compareGolden.empty())
     {
         return 0;
-    }
-    DisplayImage golden;
-    const bool goldenRead = golden.load(options.compareGolden, error);
-    if (!goldenRead && !options.updateGolden)
-    {
-        fail(2, error);
     }
     const DisplayImage::Difference difference = goldenRead ? image.compareWith(golden) : DisplayImage::Difference();
     if (options.updateGolden && (!goldenRead || difference.sizesDiffer || difference.pixels != 0))

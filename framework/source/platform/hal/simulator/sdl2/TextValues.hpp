@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 namespace hmi
 {
@@ -52,6 +53,47 @@ inline bool hasImageExtension(const std::string& path)
         return false;
     }
     return strcasecmp(path.c_str() + dot, ".png") == 0 || strcasecmp(path.c_str() + dot, ".bmp") == 0;
+}
+/// Text a person gave, as a message quotes it: control characters spelt out (\r, \t, \xNN)
+/// so that they cannot move the terminal's cursor, and cut after
+/// limits::MAX_QUOTED_CHARACTERS characters with "...", so a huge word gives a short line.
+inline std::string shown(const std::string& text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++)
+    {
+        if (out.size() >= limits::MAX_QUOTED_CHARACTERS)
+        {
+            return out + "...";
+        }
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r')
+        {
+            out += "\\r";
+        }
+        else if (c == '\t')
+        {
+            out += "\\t";
+        }
+        else if (c < 0x20 || c == 0x7F)
+        {
+            static const char HEX[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += HEX[c >> 4];
+            out += HEX[c & 15];
+        }
+        else
+        {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+/// shown(text) between single quotes.
+inline std::string quote(const std::string& text)
+{
+    return "'" + shown(text) + "'";
 }
 } // namespace textvalues
 } // namespace hmi
