@@ -1,9 +1,11 @@
 #!/bin/sh
-# The README's walk-through of adding a screen, on a copy of the showcase: newscreen adds the
-# screen Hello, a text and an image are added and regenerated, the view is the one the README
-# shows (taken from README.md), and the copy is built against the libraries of BUILD. Then:
+# The README's walk-through of adding a screen, on a pristine copy of the committed showcase
+# (git archive of HEAD, so a person's own screens in the working tree play no part): newscreen
+# adds the screen Hello, a text and an image are added and regenerated, the view is the one
+# the committed README shows, and the copy is built against the libraries of BUILD. Then:
 # - a swipe to the right from the first screen reaches Hello, drawn as tests/newscreen/hello.png;
-# - Hello's button leads back to the first screen (the showcase's golden texts.png).
+# - Hello's button leads back to the first screen (the showcase's golden texts.png);
+# - newscreen --remove Hello gives back the committed showcase, file for file.
 #   tests/newscreen/run.sh BUILD REPOSITORY [SANITIZE]   (SANITIZE: ON when BUILD has sanitizers)
 set -eu
 build=$(cd "${1:?usage: run.sh BUILD REPOSITORY}" && pwd)
@@ -11,8 +13,9 @@ root=$(cd "${2:?usage: run.sh BUILD REPOSITORY}" && pwd)
 here=$root/tests/newscreen
 work=$build/tests/newscreen_copy
 rm -rf "$work"
-mkdir -p "$work"
-cp -R "$root/showcase" "$work/showcase"
+mkdir -p "$work/pristine"
+git -C "$root" archive HEAD showcase README.md | tar -x -C "$work/pristine"
+cp -R "$work/pristine/showcase" "$work/showcase"
 app=$work/showcase
 
 "$build/bin/newscreen" "$app" Hello
@@ -28,7 +31,7 @@ grep -q BITMAP_HELLO_ID "$app/generated/images/include/images/BitmapDatabase.hpp
 readmeBlock() {
     awk -v n="$1" '/^   ```cpp$/ { block++; inside = (block == n); next }
                    /^   ```$/ { inside = 0 }
-                   inside { sub(/^   /, ""); print }' "$root/README.md"
+                   inside { sub(/^   /, ""); print }' "$work/pristine/README.md"
 }
 readmeBlock 1 >"$app/gui/include/gui/hello_screen/HelloView.hpp"
 readmeBlock 2 >"$app/gui/src/hello_screen/HelloView.cpp"
@@ -46,4 +49,8 @@ cd "$work"
 "$program" --headless --frames 30 --input "$here/swipe_right.txt" --screenshot hello.png --compare "$here/hello.png"
 "$program" --headless --frames 50 --input "$here/swipe_right_and_press.txt" --screenshot back.png \
     --compare "$root/tests/e2e/showcase/texts.png"
-echo "newscreen: the new screen is reached, drawn and left again"
+
+# The removal undoes the addition, texts and image included.
+"$build/bin/newscreen" --remove "$app" Hello >/dev/null
+diff -r "$work/pristine/showcase" "$app"
+echo "newscreen: the new screen is reached, drawn and left again, and removed without a trace"

@@ -23,16 +23,30 @@
 //     per screen: a black background over the display, a canvas buffer for canvas widgets,
 //     and horizontal swipes to the next (swipe left) and previous (swipe right) screen.
 //
+//   newscreen --remove APP_DIR NAME
+//
+// undoes an addition: the screen's line leaves screens.txt, its hand-written and generated
+// folders are deleted, and so are the texts (assets/texts/texts.txt lines) and images
+// (assets/images/X.png for BITMAP_X_ID, with their mention in assets/images/regenerate.sh and
+// their table generated/images/src/image_X.cpp) that its own files name and no other file of
+// gui/ does; then the text and bitmap tables are regenerated with the assets' regenerate.sh
+// scripts and the build folder this tool lies in (BUILD/bin/newscreen), and the generated
+// bases are written from the shorter list.
+//
 // Errors go to standard error with exit status 1 (2 for a bad command line); nothing is
 // written when screens.txt cannot be read or the name is taken.
 
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -49,7 +63,7 @@ const int EXIT_USAGE = 2;
 int usage(const std::string& problem)
 {
     std::fprintf(stderr, "newscreen: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: newscreen APP_DIR [NAME]\n");
+    std::fprintf(stderr, "usage: newscreen APP_DIR [NAME]\n       newscreen --remove APP_DIR NAME\n");
     return EXIT_USAGE;
 }
 
@@ -489,6 +503,7 @@ std::string applicationBaseCpp(const std::vector<std::string>& screens)
 #include <hmi/hal/HAL.hpp>
 #include <hmi/transitions/NoTransition.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
+#include <simulator/HmiInit.hpp>
 
 FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     : hmi::MVPApplication(), transitionCallback(), frontendHeap(heap), model(m), requestedScreen(0)
@@ -509,6 +524,27 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
         s += (i ? ", \"" : "\"") + screens[i] + "\"";
     }
     s += R"(};
+
+// The screen table the simulator's --screen and the test kit use (simulator/HmiInit.hpp).
+hmi::uint16 hmi::applicationScreenCount()
+{
+    return FrontendApplicationBase::NUMBER_OF_SCREENS;
+}
+
+const char* hmi::applicationScreenName(hmi::uint16 index)
+{
+    return index < FrontendApplicationBase::NUMBER_OF_SCREENS ? FrontendApplicationBase::SCREEN_NAMES[index] : "";
+}
+
+void hmi::gotoApplicationScreen(hmi::uint16 index)
+{
+    static_cast<FrontendApplicationBase*>(hmi::Application::getInstance())->gotoScreen(index);
+}
+
+hmi::uint16 hmi::applicationRequestedScreen()
+{
+    return static_cast<FrontendApplicationBase*>(hmi::Application::getInstance())->getRequestedScreen();
+}
 
 void FrontendApplicationBase::gotoScreen(hmi::uint16 index)
 {
@@ -613,13 +649,226 @@ protected:
 }
 } // namespace
 
+
+/// Writes a whole file, finished before it replaces the old one, whose mode it keeps (a
+/// script stays executable).
+bool writeWhole(const std::string& path, const std::string& text)
+{
+    struct stat old;
+    const bool existed = stat(path.c_str(), &old) == 0;
+    hmi::hostio::OutputFile out;
+    return out.open(path, hmi::hostio::OutputFile::STAGED) && out.write(text) && out.close() && out.commit() &&
+           (!existed || chmod(path.c_str(), old.st_mode & 07777) == 0);
+}
+
+std::string readText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+/// The folders of a screen: hand-written include and source, generated include and source.
+std::vector<std::string> screenFolders(const std::string& app, const std::string& name)
+{
+    const std::string folder = lower(name) + "_screen";
+    return {app + "/gui/include/gui/" + folder, app + "/gui/src/" + folder,
+            app + "/generated/gui_generated/include/gui_generated/" + folder,
+            app + "/generated/gui_generated/src/" + folder};
+}
+
+/// The text keys (T_...) and bitmap names (X of BITMAP_X_ID) the files under the folders name.
+void collectAssetNames(const std::vector<std::string>& folders, const std::set<std::string>& skip,
+                       std::set<std::string>& texts, std::set<std::string>& bitmaps)
+{
+    const std::regex textKey("\\bT_[A-Z0-9_]+\\b");
+    const std::regex bitmapId("\\bBITMAP_([A-Z0-9_]+)_ID\\b");
+    for (const std::string& folder : folders)
+    {
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        {
+            bool skipped = false;
+            for (const std::string& s : skip)
+            {
+                skipped = skipped || it->path().string().compare(0, s.size(), s) == 0;
+            }
+            if (skipped || !it->is_regular_file())
+            {
+                continue;
+            }
+            const std::string text = readText(it->path().string());
+            for (std::sregex_iterator m(text.begin(), text.end(), textKey), e; m != e; ++m)
+            {
+                texts.insert(m->str());
+            }
+            for (std::sregex_iterator m(text.begin(), text.end(), bitmapId), e; m != e; ++m)
+            {
+                bitmaps.insert((*m)[1].str());
+            }
+        }
+    }
+}
+
+/// The build folder this program was built in: BUILD of BUILD/bin/newscreen.
+std::string buildFolder()
+{
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().parent_path().string();
+}
+
+/// Runs an asset folder's regenerate.sh with the build folder; false when it fails.
+bool regenerate(const std::string& script)
+{
+    const std::string build = buildFolder();
+    if (build.empty())
+    {
+        return false;
+    }
+    const std::string command = "sh '" + script + "' '" + build + "' >/dev/null 2>&1";
+    std::printf("regenerating with %s\n", script.c_str());
+    return std::system(command.c_str()) == 0;
+}
+
+/// Takes the screen out of the application (see the top of this file); the list is updated.
+int removeScreen(const std::string& app, const std::string& name, std::vector<std::string>& screens)
+{
+    std::string listed;
+    for (const std::string& s : screens)
+    {
+        listed = lower(s) == lower(name) ? s : listed;
+    }
+    if (listed.empty())
+    {
+        return fail("the application has no screen " + name);
+    }
+    if (screens.size() == 1)
+    {
+        return fail("cannot remove " + listed + ": it is the application's only screen");
+    }
+
+    // What the screen's own files name and no other hand-written file does.
+    const std::vector<std::string> folders = screenFolders(app, listed);
+    std::set<std::string> texts, bitmaps, otherTexts, otherBitmaps;
+    collectAssetNames({folders[0], folders[1]}, {}, texts, bitmaps);
+    collectAssetNames({app + "/gui"}, {folders[0], folders[1]}, otherTexts, otherBitmaps);
+    for (const std::string& t : otherTexts)
+    {
+        texts.erase(t);
+    }
+    for (const std::string& b : otherBitmaps)
+    {
+        bitmaps.erase(b);
+    }
+
+    // screens.txt without the screen's line; comments and the other lines stay as they are.
+    const std::string list = app + "/screens.txt";
+    std::istringstream lines(readText(list));
+    std::string kept, line;
+    while (std::getline(lines, line))
+    {
+        std::istringstream words(line);
+        std::string kind, word;
+        words >> kind >> word;
+        if (!(kind == "screen" && word == listed))
+        {
+            kept += line + "\n";
+        }
+    }
+    if (!writeWhole(list, kept))
+    {
+        return fail("cannot write " + list);
+    }
+    for (size_t i = 0; i < screens.size(); i++)
+    {
+        if (screens[i] == listed)
+        {
+            screens.erase(screens.begin() + static_cast<long>(i));
+            break;
+        }
+    }
+    for (const std::string& folder : folders)
+    {
+        std::error_code ec;
+        if (std::filesystem::remove_all(folder, ec) > 0)
+        {
+            std::printf("removed %s\n", folder.c_str());
+        }
+    }
+
+    const std::string textsFile = app + "/assets/texts/texts.txt";
+    if (!texts.empty() && exists(textsFile))
+    {
+        std::istringstream textLines(readText(textsFile));
+        std::string out;
+        bool changed = false;
+        while (std::getline(textLines, line))
+        {
+            std::istringstream words(line);
+            std::string kind, key;
+            words >> kind >> key;
+            if (kind == "text" && texts.count(key))
+            {
+                std::printf("removed text %s\n", key.c_str());
+                changed = true;
+                continue;
+            }
+            out += line + "\n";
+        }
+        if (changed && (!writeWhole(textsFile, out) || !regenerate(app + "/assets/texts/regenerate.sh")))
+        {
+            return fail("cannot regenerate the texts of " + app);
+        }
+    }
+
+    const std::string imagesScript = app + "/assets/images/regenerate.sh";
+    bool imagesChanged = false;
+    std::string script = readText(imagesScript);
+    for (const std::string& bitmap : bitmaps)
+    {
+        const std::string image = app + "/assets/images/" + bitmap + ".png";
+        if (!exists(image))
+        {
+            continue; // drawn by a tool, or not this screen's
+        }
+        std::remove(image.c_str());
+        // The converter writes a table per image and never deletes one.
+        std::remove((app + "/generated/images/src/image_" + bitmap + ".cpp").c_str());
+        std::printf("removed image %s\n", image.c_str());
+        imagesChanged = true;
+        const std::string mention = " \"$art/" + bitmap + ".png\"";
+        for (size_t at = script.find(mention); at != std::string::npos; at = script.find(mention))
+        {
+            script.erase(at, mention.size());
+        }
+    }
+    if (imagesChanged && (!writeWhole(imagesScript, script) || !regenerate(imagesScript)))
+    {
+        return fail("cannot regenerate the images of " + app);
+    }
+    std::printf("removed screen %s\n", listed.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
-    if (argc < 2 || argc > 3)
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const bool removing = !args.empty() && args[0] == "--remove";
+    if (removing)
     {
-        return usage(argc < 2 ? "no application folder given" : "too many arguments");
+        args.erase(args.begin());
+        if (args.size() != 2)
+        {
+            return usage("--remove needs APP_DIR and NAME");
+        }
     }
-    const std::string app = argv[1];
+    if (args.empty() || args.size() > 2)
+    {
+        return usage(args.empty() ? "no application folder given" : "too many arguments");
+    }
+    const std::string app = args[0];
     const std::string list = app + "/screens.txt";
     std::vector<std::string> screens;
     std::string error;
@@ -631,9 +880,17 @@ int main(int argc, char** argv)
     // Nothing is changed, nor reported done, until every file is written.
     Batch batch;
     std::vector<std::string> added;
-    if (argc == 3)
+    if (removing)
     {
-        const std::string name = argv[2];
+        const int status = removeScreen(app, args[1], screens);
+        if (status != 0)
+        {
+            return status;
+        }
+    }
+    else if (args.size() == 2)
+    {
+        const std::string name = args[1];
         if (!isScreenName(name))
         {
             return usage("a screen name is CamelCase letters and digits, starting with a capital: " + name);

@@ -39,32 +39,4 @@ HAL& initializeApplication(HAL& hal, uint16* bitmapCache, uint32 bitmapCacheSize
     hal.registerEventListener(*Application::getInstance());
     return hal;
 }
-
-namespace
-{
-FrontendApplication& application()
-{
-    return *static_cast<FrontendApplication*>(Application::getInstance());
-}
-} // namespace
-
-uint16 applicationScreenCount()
-{
-    return FrontendApplication::NUMBER_OF_SCREENS;
-}
-
-const char* applicationScreenName(uint16 index)
-{
-    return index < FrontendApplication::NUMBER_OF_SCREENS ? FrontendApplication::SCREEN_NAMES[index] : "";
-}
-
-void gotoApplicationScreen(uint16 index)
-{
-    application().gotoScreen(index);
-}
-
-uint16 applicationRequestedScreen()
-{
-    return application().getRequestedScreen();
-}
 } // namespace hmi

@@ -36,7 +36,8 @@ HAL& initializeApplication(HAL& hal, uint16* bitmapCache, uint32 bitmapCacheSize
 
 /// The screens of the application, as its screens.txt lists them: their number, the name of
 /// each in navigation order, a request for one (without transition: the switch runs at the
-/// next frame) and the one requested last. Defined beside initializeApplication.
+/// next frame) and the one requested last. tools/newscreen defines them in the application's
+/// generated FrontendApplicationBase.cpp, from screens.txt.
 uint16 applicationScreenCount();
 const char* applicationScreenName(uint16 index);
 void gotoApplicationScreen(uint16 index);

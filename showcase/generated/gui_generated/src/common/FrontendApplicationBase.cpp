@@ -5,6 +5,7 @@
 #include <hmi/hal/HAL.hpp>
 #include <hmi/transitions/NoTransition.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
+#include <simulator/HmiInit.hpp>
 
 FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     : hmi::MVPApplication(), transitionCallback(), frontendHeap(heap), model(m), requestedScreen(0)
@@ -19,6 +20,27 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
 }
 
 const char* const FrontendApplicationBase::SCREEN_NAMES[NUMBER_OF_SCREENS] = {"Texts", "Bitmaps", "Dynamic", "TextureMap", "Video", "Canvas"};
+
+// The screen table the simulator's --screen and the test kit use (simulator/HmiInit.hpp).
+hmi::uint16 hmi::applicationScreenCount()
+{
+    return FrontendApplicationBase::NUMBER_OF_SCREENS;
+}
+
+const char* hmi::applicationScreenName(hmi::uint16 index)
+{
+    return index < FrontendApplicationBase::NUMBER_OF_SCREENS ? FrontendApplicationBase::SCREEN_NAMES[index] : "";
+}
+
+void hmi::gotoApplicationScreen(hmi::uint16 index)
+{
+    static_cast<FrontendApplicationBase*>(hmi::Application::getInstance())->gotoScreen(index);
+}
+
+hmi::uint16 hmi::applicationRequestedScreen()
+{
+    return static_cast<FrontendApplicationBase*>(hmi::Application::getInstance())->getRequestedScreen();
+}
 
 void FrontendApplicationBase::gotoScreen(hmi::uint16 index)
 {
