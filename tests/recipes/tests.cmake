@@ -1,0 +1,8 @@
+# The README's recipes run as pasted, on a pristine copy of the committed tree (the scripts
+# say what each checks). The CI recipe configures and builds the simulator in its copy, so it
+# runs alone.
+if(TARGET simulator)
+  add_test(NAME Recipes.TheCIRecipeRunsAsPastedOnAFreshCopy
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ci_recipe.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Recipes.TheCIRecipeRunsAsPastedOnAFreshCopy PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+endif()
