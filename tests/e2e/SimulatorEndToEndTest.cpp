@@ -1241,6 +1241,49 @@ TEST_F(ShowcaseEndToEndTest, TheArrowKeysGoToTheNeighbouringScreens)
     EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot)) << "left of the first screen is the last";
 }
 
+// A program started again with the same --resume file comes back where it was left: the
+// screen, the zoom and the window's place (what scripts/run.sh --watch does on every rebuild).
+TEST_F(ShowcaseEndToEndTest, TheResumeFileBringsBackTheScreenTheZoomAndTheWindowPlace)
+{
+    stop(simulator);
+    const auto start = [&]
+    {
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        simulator = spawn({program(), "--resume", "state/resume.txt"}, folder, folder + "/output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        return waitForSettledWindow();
+    };
+    const auto position = [&]
+    {
+        int x = 0;
+        int y = 0;
+        sscanf(windowGeometry("Position").c_str(), " Position: %d,%d", &x, &y);
+        return std::make_pair(x, y);
+    };
+    ASSERT_TRUE(start());
+    xdotool("windowfocus --sync " + window);
+    Image shot;
+    ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    xdotool("key --window " + window + " Right");
+    ASSERT_TRUE(showsScreen(SCREENS[1], shot));
+    chord("ctrl", "equal"); // the plus key without Shift
+    ASSERT_TRUE(waitFor([&] { return titleHas("(zoom 2x)"); }));
+    ASSERT_TRUE(waitForSettledWindow());
+    xdotool("windowmove " + window + " 130 90");
+    ASSERT_TRUE(waitFor([&] { return position() == std::make_pair(130, 90); }, 3000)) << windowGeometry("Position");
+    EXPECT_EQ(0, stop(simulator)) << "SIGTERM ends the program normally";
+    simulator = -1;
+    const std::string state = readText(folder + "/state/resume.txt");
+    EXPECT_EQ("hmi-resume 1\nscreen " + SCREENS[1].screen + "\nzoom 2\nwindow 130 90\n", state);
+
+    ASSERT_TRUE(start());
+    EXPECT_TRUE(showsScreen(SCREENS[1], shot));
+    EXPECT_TRUE(titleHas("(zoom 2x)")) << title();
+    // The zoomed window (480 x 640) is taller than the virtual screen (800 x 600), so the
+    // program fits it to the top edge; it keeps the place across.
+    EXPECT_TRUE(waitFor([&] { return position() == std::make_pair(130, 0); }, 3000)) << windowGeometry("Position");
+}
+
 // The count lives in the model, so it survives leaving the screen and coming back.
 TEST_F(ShowcaseEndToEndTest, ThePlusButtonCountsInTheWildcardAndTheCountOutlivesTheScreen)
 {

@@ -7,6 +7,7 @@
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <platform/driver/touch/SDL2TouchController.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/ResumeState.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
 #include <simulator/HmiInit.hpp>
 
@@ -57,6 +58,24 @@ void startAtScreen(const std::string& name, const char* programPath)
             slash ? slash + 1 : (programPath ? programPath : "simulator"), name.c_str(), names.c_str());
     exit(2);
 }
+/// The name of the screen the application shows (or is about to show).
+const char* requestedScreenName()
+{
+    return hmi::applicationScreenName(hmi::applicationRequestedScreen());
+}
+
+/// Whether the application has a screen of that name.
+bool hasScreen(const std::string& name)
+{
+    for (hmi::uint16 i = 0; i < hmi::applicationScreenCount(); i++)
+    {
+        if (strcasecmp(name.c_str(), hmi::applicationScreenName(i)) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
 } // namespace
 
 hmi::LCD& setupLCD()
@@ -68,7 +87,15 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
 {
     hmi::HALSDL2& simulatorHAL = static_cast<hmi::HALSDL2&>(hal);
     // --help, --version and a bad command line end the program here, before any window.
-    const hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
+    hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
+    hmi::ResumeState resume;
+    if (!options.resumeFile.empty() && resume.load(options.resumeFile))
+    {
+        // Where the person left off wins over the command line; a screen removed since then
+        // is not resumed.
+        options.screen = hasScreen(resume.screen) ? resume.screen : options.screen;
+        options.zoom = resume.zoom > 0 ? resume.zoom : options.zoom;
+    }
     if (!options.screen.empty())
     {
         // Before the first frame: the start screen requested at start-up is never built.
@@ -92,6 +119,7 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
 
     // The scripts, recordings, images and statistics the command line asks for.
     static hmi::SimulatorSession session;
+    session.setScreenNamer(&requestedScreenName);
     session.install(simulatorHAL, options);
 
     if (options.headless)
@@ -102,10 +130,16 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     {
         // A skin named on the command line frames the display in its current orientation.
         simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
-        return;
     }
-    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png");
-    loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png");
+    else
+    {
+        loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_PORTRAIT, "portrait.png");
+        loadSkinIfPresent(simulatorHAL, hmi::ORIENTATION_LANDSCAPE, "landscape.png");
+    }
+    if (resume.placed)
+    {
+        simulatorHAL.getWindow().moveKeepingACornerOnScreen(resume.windowX, resume.windowY);
+    }
 }
 
 

@@ -26,6 +26,7 @@ struct SimulatorOptions
     std::string skinFile;       ///< skin image loaded from any path
     std::string screen;         ///< screen to start at, by its name in screens.txt; empty: the start screen
     bool updateGolden = false;  ///< --compare writes the golden image when it is missing or differs
+    std::string resumeFile;     ///< screen, zoom and window place: read at the start, written at the end
 
     /** True when no option was given, so the simulator behaves exactly as without a command line. */
     bool isDefault() const;

@@ -65,6 +65,9 @@ public:
 
     const FrameStatistics& getStatistics() const { return statistics; }
 
+    /** Names the screen the application shows, for the resume file; null: not known. */
+    void setScreenNamer(const char* (*namer)()) { screenNamer = namer; }
+
 private:
     /** Prints problem on standard error and ends the process with status. */
     void fail(int status, const std::string& problem);
@@ -84,6 +87,7 @@ private:
     FrameStatistics statistics;
     uint32 frame;         ///< the frame under way, or the last one run
     HALSDL2* installedOn; ///< the HAL whose frame hook this is, or null
+    const char* (*screenNamer)();
 };
 
 } // namespace hmi

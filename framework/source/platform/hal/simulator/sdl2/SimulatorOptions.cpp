@@ -49,6 +49,7 @@ enum OptionId
     OPT_SKIN,
     OPT_SCREEN,
     OPT_UPDATE_GOLDEN,
+    OPT_RESUME,
     OPTION_COUNT ///< the number of options, not one of them
 };
 
@@ -81,6 +82,8 @@ const OptionInfo OPTIONS[] = {
     {OPT_SCREEN, "--screen", "NAME", 1, "start at the screen NAME of the program's screens.txt"},
     {OPT_UPDATE_GOLDEN, "--update-golden", "", 0,
      "with --compare: write the golden image when it is missing or differs"},
+    {OPT_RESUME, "--resume", "FILE", 1,
+     "start at the screen, zoom and window place FILE holds, and write them to it at the end"},
 };
 
 const char* programName(const char* path)
@@ -260,6 +263,13 @@ private:
             }
             (option.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
             break;
+        case OPT_RESUME:
+            if (values[0].empty())
+            {
+                return "--resume needs a file name";
+            }
+            options.resumeFile = values[0];
+            break;
         case OPT_INPUT:
         case OPT_REPLAY:
         case OPT_RECORD:
@@ -387,7 +397,7 @@ bool SimulatorOptions::isDefault() const
 {
     return zoom == 0 && !headless && frames == 0 && screenshotFile.empty() && screenshotEvery == 0 &&
            compareGolden.empty() && inputFile.empty() && recordFile.empty() && statsFile.empty() &&
-           skinFile.empty() && screen.empty() && !updateGolden;
+           skinFile.empty() && screen.empty() && !updateGolden && resumeFile.empty();
 }
 
 std::string commandLineUsage(const char* programPath)

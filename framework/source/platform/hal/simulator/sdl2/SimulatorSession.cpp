@@ -17,6 +17,7 @@
 #include <hmi/Application.hpp>
 #include <hmi/lcd/LCD.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
+#include <platform/hal/simulator/sdl2/ResumeState.hpp>
 
 namespace hmi
 {
@@ -97,7 +98,7 @@ std::string colorText(uint32 rgb)
 }
 } // namespace
 
-SimulatorSession::SimulatorSession() : nextEvent(0), frame(0), installedOn(0) {}
+SimulatorSession::SimulatorSession() : nextEvent(0), frame(0), installedOn(0), screenNamer(0) {}
 
 SimulatorSession::~SimulatorSession()
 {
@@ -301,6 +302,18 @@ void SimulatorSession::runEnded(HALSDL2& hal)
 int SimulatorSession::finish(HALSDL2& hal)
 {
     std::string error;
+    if (!options.resumeFile.empty())
+    {
+        // Where the person left off, for the next start with the same file.
+        ResumeState state;
+        state.screen = screenNamer ? screenNamer() : "";
+        state.zoom = hal.getZoom();
+        state.placed = hal.getWindow().isOpen() && hal.getWindow().getPosition(state.windowX, state.windowY);
+        if (!makeFoldersFor(options.resumeFile, error) || !state.save(options.resumeFile, error))
+        {
+            fail(2, error);
+        }
+    }
     if (recorder.isOpen() && !recorder.finish(frame, error))
     {
         fail(2, error);
