@@ -1236,7 +1236,9 @@ TEST_F(ShowcaseEndToEndTest, TheArrowKeysGoToTheNeighbouringScreens)
     ASSERT_TRUE(showsScreen(SCREENS[0], shot));
     xdotool("key --window " + window + " Right");
     EXPECT_TRUE(showsScreen(SCREENS[1], shot));
+    // One key a frame reaches the application, so each press waits for its screen.
     xdotool("key --window " + window + " Left");
+    EXPECT_TRUE(showsScreen(SCREENS[0], shot));
     xdotool("key --window " + window + " Left");
     EXPECT_TRUE(showsScreen(SCREENS[NUMBER_OF_SCREENS - 1], shot)) << "left of the first screen is the last";
 }
