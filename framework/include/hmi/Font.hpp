@@ -152,6 +152,8 @@ struct FontContextualFormsTable
     uint16_t contextualForms06XXSize;
 };
 
+class GeneratedFont;
+
 /// A font: vertical metrics, pixel depth and glyph access. Glyph lookup is the concrete
 /// class's; measuring is shared and works on any glyph source.
 ///
@@ -197,6 +199,9 @@ public:
     virtual const FontContextualFormsTable* getContextualFormsTable() const { return 0; }
     virtual bool isVectorBasedFont() const { return false; }
     virtual float getScaleFactor() const { return 1.0f; }
+    /// This font as a font compiled into the program, or null when it is another kind: the
+    /// font caches read a compiled font's tables without run-time type information.
+    virtual const GeneratedFont* asGeneratedFont() const { return 0; }
 
     uint8_t getPixelsAboveTop() const { return pixelsAboveTop; }
     uint8_t getPixelsBelowBottom() const { return pixelsBelowBottom; }

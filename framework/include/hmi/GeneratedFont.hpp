@@ -26,6 +26,7 @@ public:
     virtual int8_t getKerning(UnicodeChar prevChar, const GlyphNode* glyph) const;
     virtual const uint16_t* getGSUBTable() const { return gsubTable; }
     virtual const FontContextualFormsTable* getContextualFormsTable() const { return arabicTable; }
+    virtual const GeneratedFont* asGeneratedFont() const { return this; }
 
     /// Number of code points per page of pixel data.
     static constexpr uint32_t CODES_PER_PAGE = 2048;

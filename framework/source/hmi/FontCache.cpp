@@ -107,7 +107,7 @@ void startProvider(TextProvider& provider, const uint16_t* gsub, const FontConte
 const GeneratedFont* compiledFont(FontId fontId)
 {
     const Font* const* fonts = TypedText::getFonts();
-    return fonts ? dynamic_cast<const GeneratedFont*>(fonts[fontId]) : 0;
+    return fonts && fonts[fontId] ? fonts[fontId]->asGeneratedFont() : 0;
 }
 } // namespace
 

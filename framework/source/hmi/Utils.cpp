@@ -1,17 +1,29 @@
 #include <hmi/Utils.hpp>
 #include <hmi/hal/Port.hpp>
 
+#if !defined(HMI_STDIO) || HMI_STDIO
 #include <cstdio>
+#endif
 
 namespace hmi
 {
 namespace
 {
+#if !defined(HMI_STDIO) || HMI_STDIO
 class StandardOutputSink : public PrintSink
 {
 public:
     void print(const char* format, va_list args) override { std::vprintf(format, args); }
+    void flush() override { std::fflush(stdout); }
 };
+#else
+/// Without stdio there is nowhere to write until the platform installs its sink.
+class StandardOutputSink : public PrintSink
+{
+public:
+    void print(const char*, va_list) override {}
+};
+#endif
 
 StandardOutputSink standardOutput;
 Port<PrintSink> sink(standardOutput);
@@ -37,7 +49,8 @@ void hmi_printf(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    hmi::PrintSink::installed().print(format, args);
+    hmi::PrintSink& sink = hmi::PrintSink::installed();
+    sink.print(format, args);
     va_end(args);
-    std::fflush(stdout);
+    sink.flush();
 }

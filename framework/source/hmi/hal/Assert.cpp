@@ -1,5 +1,6 @@
 #include <hmi/hal/Assert.hpp>
 
+#if !defined(HMI_STDIO) || HMI_STDIO
 #include <cstdio>
 #include <cstdlib>
 
@@ -8,8 +9,16 @@ namespace hmi
 void assertionFailed(const char* expression, const char* file, int line)
 {
     std::fflush(stdout);
-    std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expression, file, line);
+    if (expression && file)
+    {
+        std::fprintf(stderr, "Assertion failed: %s, file %s, line %d\n", expression, file, line);
+    }
+    else
+    {
+        std::fprintf(stderr, "Assertion failed, line %d\n", line);
+    }
     std::fflush(stderr);
     std::abort();
 }
 } // namespace hmi
+#endif

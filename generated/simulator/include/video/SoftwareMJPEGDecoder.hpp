@@ -23,6 +23,9 @@ class SoftwareMJPEGDecoder : public MJPEGDecoder
 public:
     explicit SoftwareMJPEGDecoder(uint8_t* lineBuffer);
 
+    /// Decodes through another line buffer (of at least 3 x frame width bytes) from now on.
+    void setLineBuffer(uint8_t* buffer) { lineBuffer = buffer; }
+
     virtual void setVideoData(const uint8_t* movie, uint32 length);
     virtual void setVideoData(VideoDataReader& reader);
     virtual bool hasVideo();

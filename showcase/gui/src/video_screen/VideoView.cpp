@@ -4,7 +4,7 @@
 #include <texts/TextKeysAndLanguages.hpp>
 #include <videos/VideoDatabase.hpp>
 
-VideoView::VideoView() : VideoViewBase(), lineBuffer(), decoder(lineBuffer)
+VideoView::VideoView() : VideoViewBase(), lineBuffer(), decoder(hmi::programVideoDecoder(lineBuffer))
 {
     __background.setColor(hmi::Color::getColorFromRGB(8, 10, 16));
     bar.setTitle(T_TITLE_VIDEO);

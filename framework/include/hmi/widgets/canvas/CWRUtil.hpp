@@ -15,6 +15,8 @@
 
 #include <hmi/hal/Types.hpp>
 
+#include <type_traits>
+
 namespace hmi
 {
 /// Number of leading zero bits of x (32 for 0).
@@ -103,13 +105,24 @@ public:
             v = (*this - q).v;
             return *this;
         }
-        Q5 operator*(int32 n) const { return Q5(wrap(static_cast<uint32>(v) * static_cast<uint32>(n))); }
+        // The integer operands are templates so that a plain int picks these on every target:
+        // where int32 is long (Arm), a conversion would make them tie with the built-in
+        // operators reached through operator int32.
+        template <class N, typename std::enable_if<std::is_integral<N>::value, int>::type = 0>
+        Q5 operator*(N n) const
+        {
+            return Q5(wrap(static_cast<uint32>(v) * static_cast<uint32>(static_cast<int32>(n))));
+        }
 
         /// Scaled by a sine or cosine value, truncated toward zero.
         Q5 operator*(const Q15& q) const;
 
         /// Truncated toward zero; n must not be 0.
-        Q5 operator/(int32 n) const { return Q5(v / n); }
+        template <class N, typename std::enable_if<std::is_integral<N>::value, int>::type = 0>
+        Q5 operator/(N n) const
+        {
+            return Q5(v / static_cast<int32>(n));
+        }
 
         /// Quotient as Q5, truncated toward zero; v x 32 is formed in 32 bits, so |v| must stay
         /// below 2^26 for an exact result.

@@ -6,11 +6,12 @@
 #include <gui_generated/video_screen/VideoViewBase.hpp>
 #include <hmi/widgets/TextArea.hpp>
 #include <hmi/widgets/VideoWidget.hpp>
-#include <video/SoftwareMJPEGDecoder.hpp>
+#include <hmi/video/ProgramVideoDecoder.hpp>
 
 /// The showcase's own film (assets/videos, made by tools/videomaker), an MJPEG AVI file
-/// compiled into the program, played over and over by the software decoder at the file's
-/// 25 frames per second into a dynamic bitmap.
+/// compiled into the program, played over and over by the platform's decoder (the simulator's
+/// software decoder) at the file's 25 frames per second into a dynamic bitmap. On a platform
+/// without a JPEG decoder the film's place stays empty.
 class VideoView : public VideoViewBase
 {
 public:
@@ -28,7 +29,7 @@ private:
     hmi::VideoWidget video;
     hmi::TextArea caption;
     hmi::uint8 lineBuffer[FILM_WIDTH * 3];
-    hmi::SoftwareMJPEGDecoder decoder;
+    hmi::MJPEGDecoder& decoder;
 };
 
 #endif

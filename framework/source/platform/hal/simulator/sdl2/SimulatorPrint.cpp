@@ -18,6 +18,7 @@ class SimulatorPrintSink : public PrintSink
 public:
     void enableStdio() override { simulator_enable_stdio(); }
     void print(const char* format, va_list args) override { simulator_printf(format, args); }
+    void flush() override { std::fflush(stdout); }
 
     const SimulatorConsole* console = nullptr;
 };

@@ -1,0 +1,85 @@
+/* Memory of the MPS2 boards as QEMU models them: the program in the 4 MB SSRAM at 0 (the
+   board's "flash"; QEMU loads the image there), data in the 4 MB SSRAM at 0x20000000. The
+   frame buffers have a section of their own, apart from the program's data, as a board's
+   external SDRAM would hold them; so do the stack and its size. */
+
+MEMORY
+{
+    FLASH (rx)  : ORIGIN = 0x00000000, LENGTH = 4M
+    RAM   (rwx) : ORIGIN = 0x20000000, LENGTH = 4M
+}
+
+ENTRY(Reset_Handler)
+
+HMI_STACK_SIZE = DEFINED(HMI_STACK_SIZE) ? HMI_STACK_SIZE : 0x2000;
+
+SECTIONS
+{
+    .vectors :
+    {
+        KEEP(*(.vectors))
+    } > FLASH
+
+    .text :
+    {
+        *(.text .text.*)
+        *(.rodata .rodata.*)
+        . = ALIGN(4);
+    } > FLASH
+
+    .ARM.extab : { *(.ARM.extab* .gnu.linkonce.armextab.*) } > FLASH
+    .ARM.exidx :
+    {
+        __exidx_start = .;
+        *(.ARM.exidx* .gnu.linkonce.armexidx.*)
+        __exidx_end = .;
+    } > FLASH
+
+    .init_array :
+    {
+        . = ALIGN(4);
+        __preinit_array_start = .;
+        KEEP(*(.preinit_array))
+        __preinit_array_end = .;
+        __init_array_start = .;
+        KEEP(*(SORT(.init_array.*)))
+        KEEP(*(.init_array))
+        __init_array_end = .;
+    } > FLASH
+
+    .data :
+    {
+        . = ALIGN(4);
+        _sdata = .;
+        *(.data .data.*)
+        . = ALIGN(4);
+        _edata = .;
+    } > RAM AT > FLASH
+    _sidata = LOADADDR(.data);
+
+    .bss (NOLOAD) :
+    {
+        . = ALIGN(4);
+        _sbss = .;
+        *(.bss .bss.*)
+        *(COMMON)
+        . = ALIGN(4);
+        _ebss = .;
+    } > RAM
+
+    .framebuffers (NOLOAD) :
+    {
+        . = ALIGN(32);
+        *(.framebuffers .framebuffers.*)
+    } > RAM
+
+    .stack (NOLOAD) :
+    {
+        . = ALIGN(8);
+        _sstack = .;
+        . = . + HMI_STACK_SIZE;
+        _estack = .;
+    } > RAM
+
+    /DISCARD/ : { *(.fini_array*) *(.fini) }
+}
