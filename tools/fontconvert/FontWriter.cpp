@@ -1,7 +1,7 @@
 #include "FontWriter.hpp"
 
-#include <cstdio>
 #include <map>
+#include <toolkit/ByteTable.hpp>
 
 namespace fontconvert
 {
@@ -56,29 +56,7 @@ std::vector<Record> makeRecords(const Font& font, std::vector<uint32_t>& pageOff
 
 std::string hex(uint32_t v, int digits)
 {
-    char text[16];
-    std::snprintf(text, sizeof(text), "0x%0*X", digits, v);
-    return text;
-}
-
-std::string byteList(const std::vector<uint8_t>& bytes, const std::string& indent)
-{
-    std::string out;
-    for (size_t i = 0; i < bytes.size(); ++i)
-    {
-        if (i % 16 == 0)
-        {
-            out += indent;
-        }
-        char text[8];
-        std::snprintf(text, sizeof(text), "0x%02X", bytes[i]);
-        out += text;
-        if (i + 1 < bytes.size())
-        {
-            out += (i % 16 == 15) ? ",\n" : ", ";
-        }
-    }
-    return out + "\n";
+    return toolkit::hexNumber(v, digits);
 }
 
 const char* className(FontClass c)
@@ -216,7 +194,7 @@ std::string writeSource(const Font& font, const std::string& sourceDescription)
             page.push_back(0); // C++ has no empty arrays
         }
         out += "const hmi::uint8 unicodes_" + n + "_" + std::to_string(entry.first) + "[] = {\n";
-        out += byteList(page, "    ");
+        out += toolkit::byteRows(page);
         out += "};\n\n";
     }
     out += "const hmi::uint8* const unicodes_" + n + "[] = {";

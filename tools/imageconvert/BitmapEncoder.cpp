@@ -22,6 +22,9 @@
 
 #include "BitmapEncoder.hpp"
 
+#include <hmi/lcd/Pixel.hpp>
+#include <toolkit/LittleEndian.hpp>
+
 #include <map>
 
 namespace imageconvert
@@ -73,13 +76,7 @@ const CompressionName COMPRESSION_NAMES[] = {
 
 uint16_t toRgb565(const uint8_t* p)
 {
-    return static_cast<uint16_t>(((p[0] << 8) & 0xF800) | ((p[1] << 3) & 0x07E0) | (p[2] >> 3));
-}
-
-void put16(std::vector<uint8_t>& out, uint16_t v)
-{
-    out.push_back(static_cast<uint8_t>(v & 0xFF));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    return hmi::pixel::fromRGB(p[0], p[1], p[2]);
 }
 
 void padTo4(std::vector<uint8_t>& out)
@@ -122,7 +119,7 @@ void appendPaletteEntry(std::vector<uint8_t>& out, uint32_t key, OutputFormat fo
         out.push_back(static_cast<uint8_t>(key >> 24));
         break;
     case OutputFormat::L8_RGB565:
-        put16(out, static_cast<uint16_t>(key));
+        toolkit::put16(out, static_cast<uint16_t>(key));
         break;
     default:
         out.push_back(static_cast<uint8_t>(key));
@@ -170,7 +167,7 @@ bool encodeL8(const PngImage& image, OutputFormat format, L8Compression compress
                                                              : CLUT_RGB565;
     out.extraData.push_back(clut);
     out.extraData.push_back(static_cast<uint8_t>(compression));
-    put16(out.extraData, static_cast<uint16_t>(entries.size()));
+    toolkit::put16(out.extraData, static_cast<uint16_t>(entries.size()));
     out.extraData.insert(out.extraData.end(), compressed.blockTable.begin(), compressed.blockTable.end());
     for (uint32_t key : entries)
     {
@@ -397,7 +394,7 @@ bool BitmapEncoder::encode(const PngImage& image, OutputFormat format, EncodedBi
                 out.data.push_back(p[0]);
                 break;
             default: // RGB565, RGB565A8
-                put16(out.data, toRgb565(p));
+                toolkit::put16(out.data, toRgb565(p));
                 if (format == OutputFormat::RGB565A8)
                 {
                     out.extraData.push_back(p[3]);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <platform/hostio/OutputFile.hpp>
+#include <toolkit/ByteTable.hpp>
 
 namespace imageconvert
 {
@@ -49,15 +50,9 @@ bool writeText(const std::string& path, const std::string& text, std::string& er
 std::string byteArray(const std::string& name, const std::vector<uint8_t>& bytes)
 {
     std::string s = "extern const unsigned char " + name + "[];\n";
-    s += "alignas(4) const unsigned char " + name + "[" + std::to_string(bytes.size()) + "] = {";
-    char hex[8];
-    for (size_t i = 0; i < bytes.size(); i++)
-    {
-        s += i % 16 == 0 ? "\n    " : " ";
-        std::snprintf(hex, sizeof(hex), "0x%02X,", bytes[i]);
-        s += hex;
-    }
-    s += "\n};\n";
+    s += "alignas(4) const unsigned char " + name + "[" + std::to_string(bytes.size()) + "] = {\n";
+    s += toolkit::byteRows(bytes, toolkit::LAST_COMMA);
+    s += "};\n";
     return s;
 }
 

@@ -9,24 +9,18 @@
 // left), so that a single frame tells which one it is. Each frame is encoded with libjpeg
 // (baseline, quality 85, 4:2:0).
 //
-// The container is the plain AVI layout: RIFF "AVI " with a header list (avih, one video
-// stream strl with strh and strf), the "movi" list of "00dc" chunks (each padded to an even
-// length) and an "idx1" index whose offsets count from the "movi" identifier. All numbers are
-// little-endian. The table, when asked for, is `const unsigned char NAME[]` with the file's
-// bytes and `const unsigned int NAME_length`.
+// The container is the plain AVI layout of toolkit::AviWriter. The table, when asked for,
+// is `const unsigned char NAME[]` with the file's bytes and `const unsigned int NAME_length`.
 
-#include <cstdio>
-#include <jpeglib.h>
+#include <platform/hostio/OutputFile.hpp>
+#include <toolkit/AviWriter.hpp>
+#include <toolkit/ByteTable.hpp>
+#include <toolkit/Jpeg.hpp>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <fstream>
+#include <cstdio>
 #include <string>
-#include <vector>
-
-#include <platform/hostio/OutputFile.hpp>
 
 namespace
 {
@@ -36,34 +30,7 @@ const int FRAMES = 50;
 const uint32_t MICROSECONDS_PER_FRAME = 40000;
 const int QUALITY = 85;
 
-typedef std::vector<uint8_t> Bytes;
-
-void put32(Bytes& b, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-    {
-        b.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    }
-}
-
-void put16(Bytes& b, uint16_t v)
-{
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void putTag(Bytes& b, const char* tag)
-{
-    b.insert(b.end(), tag, tag + 4);
-}
-
-void set32(Bytes& b, size_t at, uint32_t v)
-{
-    for (int i = 0; i < 4; i++)
-    {
-        b[at + i] = static_cast<uint8_t>(v >> (8 * i));
-    }
-}
+using toolkit::Bytes;
 
 /// One frame as RGB, 3 bytes per pixel.
 Bytes drawFrame(int n)
@@ -105,150 +72,13 @@ Bytes drawFrame(int n)
     return rgb;
 }
 
-Bytes encodeJpeg(Bytes& rgb)
-{
-    jpeg_compress_struct cinfo;
-    jpeg_error_mgr jerr;
-    cinfo.err = jpeg_std_error(&jerr);
-    jpeg_create_compress(&cinfo);
-    unsigned char* memory = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&cinfo, &memory, &size);
-    cinfo.image_width = WIDTH;
-    cinfo.image_height = HEIGHT;
-    cinfo.input_components = 3;
-    cinfo.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&cinfo);
-    jpeg_set_quality(&cinfo, QUALITY, TRUE);
-    jpeg_start_compress(&cinfo, TRUE);
-    while (cinfo.next_scanline < cinfo.image_height)
-    {
-        JSAMPROW row = &rgb[static_cast<size_t>(cinfo.next_scanline) * WIDTH * 3];
-        jpeg_write_scanlines(&cinfo, &row, 1);
-    }
-    jpeg_finish_compress(&cinfo);
-    jpeg_destroy_compress(&cinfo);
-    Bytes out(memory, memory + size);
-    std::free(memory);
-    return out;
-}
-
-Bytes buildAvi(const std::vector<Bytes>& frames)
-{
-    uint32_t largest = 0;
-    for (const Bytes& f : frames)
-    {
-        largest = std::max(largest, static_cast<uint32_t>(f.size()));
-    }
-
-    Bytes avi;
-    putTag(avi, "RIFF");
-    put32(avi, 0); // patched at the end
-    putTag(avi, "AVI ");
-
-    putTag(avi, "LIST");
-    const size_t hdrlSize = avi.size();
-    put32(avi, 0);
-    putTag(avi, "hdrl");
-
-    putTag(avi, "avih");
-    put32(avi, 56);
-    put32(avi, MICROSECONDS_PER_FRAME);
-    put32(avi, largest * (1000000 / MICROSECONDS_PER_FRAME)); // max bytes per second
-    put32(avi, 0);                                            // padding granularity
-    put32(avi, 0x10);                                         // has an index
-    put32(avi, static_cast<uint32_t>(frames.size()));
-    put32(avi, 0); // initial frames
-    put32(avi, 1); // streams
-    put32(avi, largest);
-    put32(avi, WIDTH);
-    put32(avi, HEIGHT);
-    for (int i = 0; i < 4; i++)
-    {
-        put32(avi, 0);
-    }
-
-    putTag(avi, "LIST");
-    const size_t strlSize = avi.size();
-    put32(avi, 0);
-    putTag(avi, "strl");
-    putTag(avi, "strh");
-    put32(avi, 56);
-    putTag(avi, "vids");
-    putTag(avi, "MJPG");
-    put32(avi, 0);                      // flags
-    put16(avi, 0);                      // priority
-    put16(avi, 0);                      // language
-    put32(avi, 0);                      // initial frames
-    put32(avi, MICROSECONDS_PER_FRAME); // scale / rate = seconds per frame
-    put32(avi, 1000000);
-    put32(avi, 0); // start
-    put32(avi, static_cast<uint32_t>(frames.size()));
-    put32(avi, largest);
-    put32(avi, 0xFFFFFFFF); // quality: default
-    put32(avi, 0);          // sample size: varies
-    put16(avi, 0);
-    put16(avi, 0);
-    put16(avi, WIDTH);
-    put16(avi, HEIGHT);
-    putTag(avi, "strf");
-    put32(avi, 40);
-    put32(avi, 40);
-    put32(avi, WIDTH);
-    put32(avi, HEIGHT);
-    put16(avi, 1);  // planes
-    put16(avi, 24); // bits per pixel
-    putTag(avi, "MJPG");
-    put32(avi, WIDTH * HEIGHT * 3);
-    for (int i = 0; i < 4; i++)
-    {
-        put32(avi, 0);
-    }
-    set32(avi, strlSize, static_cast<uint32_t>(avi.size() - strlSize - 4));
-    set32(avi, hdrlSize, static_cast<uint32_t>(avi.size() - hdrlSize - 4));
-
-    putTag(avi, "LIST");
-    const size_t moviSize = avi.size();
-    put32(avi, 0);
-    const size_t moviTag = avi.size();
-    putTag(avi, "movi");
-    Bytes index;
-    for (const Bytes& f : frames)
-    {
-        putTag(index, "00dc");
-        put32(index, 0x10); // key frame
-        put32(index, static_cast<uint32_t>(avi.size() - moviTag));
-        put32(index, static_cast<uint32_t>(f.size()));
-        putTag(avi, "00dc");
-        put32(avi, static_cast<uint32_t>(f.size()));
-        avi.insert(avi.end(), f.begin(), f.end());
-        if (f.size() % 2)
-        {
-            avi.push_back(0);
-        }
-    }
-    set32(avi, moviSize, static_cast<uint32_t>(avi.size() - moviSize - 4));
-
-    putTag(avi, "idx1");
-    put32(avi, static_cast<uint32_t>(index.size()));
-    avi.insert(avi.end(), index.begin(), index.end());
-    set32(avi, 4, static_cast<uint32_t>(avi.size() - 8));
-    return avi;
-}
-
 std::string table(const Bytes& data, const std::string& name)
 {
     std::string s = "// Generated by tools/videomaker: do not edit.\n\n";
     s += "extern const unsigned char " + name + "[];\nextern const unsigned int " + name + "_length;\n\n";
-    s += "alignas(4) const unsigned char " + name + "[] = {";
-    char hex[8];
-    for (size_t i = 0; i < data.size(); i++)
-    {
-        std::snprintf(hex, sizeof(hex), "0x%02X,", data[i]);
-        s += (i % 16 == 0 ? "\n    " : " ");
-        s += hex;
-    }
-    s += "\n};\n\nconst unsigned int " + name + "_length = " + std::to_string(data.size()) + ";\n";
+    s += "alignas(4) const unsigned char " + name + "[] = {\n";
+    s += toolkit::byteRows(data, toolkit::LAST_COMMA);
+    s += "};\n\nconst unsigned int " + name + "_length = " + std::to_string(data.size()) + ";\n";
     return s;
 }
 
@@ -267,13 +97,15 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: videomaker OUTPUT.avi [OUTPUT.cpp NAME]\n");
         return 2;
     }
-    std::vector<Bytes> frames;
+    toolkit::AviWriter film;
+    film.microsecondsPerFrame = MICROSECONDS_PER_FRAME;
+    film.width = WIDTH;
+    film.height = HEIGHT;
     for (int n = 0; n < FRAMES; n++)
     {
-        Bytes rgb = drawFrame(n);
-        frames.push_back(encodeJpeg(rgb));
+        film.frame(toolkit::encodeJpeg(drawFrame(n).data(), WIDTH, HEIGHT, QUALITY));
     }
-    const Bytes avi = buildAvi(frames);
+    const Bytes avi = film.build();
     std::string error;
     if (!hmi::hostio::writeFile(argv[1], avi, error))
     {
