@@ -17,6 +17,7 @@
 namespace
 {
 using hmi::DisplayImage;
+using hmi::Result;
 
 const char* const SIMULATOR = HMI_BINARY_DIR "/bin/norvax_simulator";
 
@@ -63,8 +64,8 @@ protected:
     DisplayImage image(const std::string& name)
     {
         DisplayImage loaded;
-        std::string error;
-        EXPECT_TRUE(loaded.load(folder + "/" + name, error)) << error;
+        Result result;
+        EXPECT_TRUE((result = loaded.load(folder + "/" + name))) << result.message();
         return loaded;
     }
 
@@ -146,8 +147,8 @@ TEST_F(HeadlessRunTest, OnePixelChangedInTheGoldenFailsWithTheCountAndTheFirstPi
     DisplayImage changed = image("golden.png");
     ASSERT_EQ(0u, changed.pixel(17, 5));
     changed.setPixel(17, 5, 0x123456);
-    std::string error;
-    ASSERT_TRUE(changed.save(path("changed.bmp"), error)) << error;
+    Result result;
+    ASSERT_TRUE((result = changed.save(path("changed.bmp")))) << result.message();
 
     EXPECT_EQ(1, run("--headless --frames 12 --compare changed.bmp --screenshot actual.png"));
     EXPECT_EQ("changed.bmp: 1 pixel differs; the first at (17, 5) is #000000, expected #123456; "
@@ -182,8 +183,8 @@ TEST_F(HeadlessRunTest, OutputsGoIntoFoldersThatAreCreated)
     ASSERT_EQ(0, run("--headless --frames 4 --input shot.txt --screenshot out/final/a.png "
                      "--screenshot-every 2 out/frames/every --stats out/stats/s.csv"))
         << err;
-    for (const char* file : {"out/final/a.png", "out/frames/every/frame_000004.png", "out/stats/s.csv",
-                             "script/shots/two.png"})
+    for (const char* file :
+         {"out/final/a.png", "out/frames/every/frame_000004.png", "out/stats/s.csv", "script/shots/two.png"})
     {
         EXPECT_TRUE(exists(path(file))) << file;
     }
@@ -260,9 +261,10 @@ TEST_F(HeadlessRunTest, EveryOutputOnAFullDiskEndsWithStatusTwoAndTheReason)
     writeFile(path("g.png"), "");
     ASSERT_EQ(0, run("--headless --frames 3 --screenshot g.png"));
     writeFile(path("shot.txt"), "hmi-input 1\n2 screenshot full.png\n");
-    ASSERT_EQ(0, system(("cd '" + folder + "' && mkdir every && ln -s /dev/full every/frame_000002.png && " +
-                         "ln -s /dev/full full.png && ln -s /dev/full full.bmp && ln -s /dev/full cmp.png.diff.png")
-                            .c_str()));
+    ASSERT_EQ(
+        0, system(("cd '" + folder + "' && mkdir every && ln -s /dev/full every/frame_000002.png && " +
+                   "ln -s /dev/full full.png && ln -s /dev/full full.bmp && ln -s /dev/full cmp.png.diff.png")
+                      .c_str()));
     const struct
     {
         const char* what;
@@ -271,7 +273,8 @@ TEST_F(HeadlessRunTest, EveryOutputOnAFullDiskEndsWithStatusTwoAndTheReason)
     } cases[] = {
         {"PNG screenshot", "--screenshot full.png", "full.png: cannot write the image: "},
         {"BMP screenshot", "--screenshot full.bmp", "full.bmp: cannot write the image: "},
-        {"periodic screenshot", "--screenshot-every 2 every", "every/frame_000002.png: cannot write the image: "},
+        {"periodic screenshot", "--screenshot-every 2 every",
+         "every/frame_000002.png: cannot write the image: "},
         {"script screenshot", "--input shot.txt", "full.png: cannot write the image: "},
         {"difference image", "--frames 9 --compare g.png --screenshot cmp.png", "differences marked"},
         {"statistics", "--stats /dev/full", "/dev/full: cannot write the statistics: "},
@@ -283,7 +286,8 @@ TEST_F(HeadlessRunTest, EveryOutputOnAFullDiskEndsWithStatusTwoAndTheReason)
         if (std::string(c.what) == "difference image")
         {
             EXPECT_EQ(1, status) << c.what;
-            EXPECT_NE(std::string::npos, err.find("cmp.png.diff.png: cannot write the image: No space left on device"))
+            EXPECT_NE(std::string::npos,
+                      err.find("cmp.png.diff.png: cannot write the image: No space left on device"))
                 << c.what << ": " << err;
             continue;
         }
@@ -303,7 +307,9 @@ TEST_F(HeadlessRunTest, WhatWouldFailAtTheEndOfALongRunFailsBeforeItsFirstFrame)
 {
     // 10^8 frames take minutes: each of these must end at once.
     ASSERT_EQ(0, run("--headless --frames 1 --screenshot g.png"));
-    ASSERT_EQ(0, system(("cd '" + folder + "' && mkdir dir.png && ln -s g.png link.png && echo x > plain").c_str()));
+    ASSERT_EQ(
+        0,
+        system(("cd '" + folder + "' && mkdir dir.png && ln -s g.png link.png && echo x > plain").c_str()));
     const struct
     {
         std::string arguments;

@@ -15,6 +15,7 @@ namespace
 {
 using hmi::DisplayImage;
 using hmi::HAL;
+using hmi::Result;
 
 std::string readFile(const std::string& path)
 {
@@ -97,14 +98,14 @@ TEST(DisplayImageTest, PngAndBmpFilesRoundTripAndDependOnlyOnThePixels)
     {
         const std::string a = testing::TempDir() + "a_" + name;
         const std::string b = testing::TempDir() + "b_" + name;
-        std::string error;
-        ASSERT_TRUE(image.save(a, error)) << error;
-        ASSERT_TRUE(pattern(7, 5).save(b, error)) << error;
+        Result result;
+        ASSERT_TRUE((result = image.save(a))) << result.message();
+        ASSERT_TRUE((result = pattern(7, 5).save(b))) << result.message();
         EXPECT_EQ(readFile(a), readFile(b)) << name;
         EXPECT_FALSE(readFile(a).empty()) << name;
 
         DisplayImage back;
-        ASSERT_TRUE(back.load(a, error)) << error;
+        ASSERT_TRUE((result = back.load(a))) << result.message();
         const DisplayImage::Difference d = back.compareWith(image);
         EXPECT_FALSE(d.sizesDiffer) << name;
         EXPECT_EQ(0u, d.pixels) << name;
@@ -139,9 +140,9 @@ TEST(DisplayImageTest, OnePixelChangeIsCountedAndReportedWithItsColours)
 TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
 {
     DisplayImage image;
-    std::string error;
-    EXPECT_FALSE(image.load("no/such/golden.png", error));
-    EXPECT_EQ("no/such/golden.png: cannot read the image: No such file or directory", error);
+    Result result;
+    EXPECT_FALSE((result = image.load("no/such/golden.png")));
+    EXPECT_EQ("no/such/golden.png: cannot read the image: No such file or directory", result.message());
 
     // Headers are checked before decoding: a file that claims a huge image is never allocated.
     const std::string png = std::string("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
@@ -168,18 +169,18 @@ TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
             std::ofstream out(bad, std::ios::binary);
             out << c.bytes;
         }
-        EXPECT_FALSE(image.load(bad, error)) << c.reason;
+        EXPECT_FALSE((result = image.load(bad))) << c.reason;
         const std::string start = bad + ": cannot read the image: ";
-        EXPECT_EQ(0u, error.find(start)) << error;
+        EXPECT_EQ(0u, result.message().find(start)) << result.message();
         if (*c.reason)
         {
-            EXPECT_EQ(start + c.reason, error);
+            EXPECT_EQ(start + c.reason, result.message());
         }
     }
     remove(bad.c_str());
 
-    EXPECT_FALSE(pattern(2, 2).save("no/such/out.png", error));
-    EXPECT_EQ("no/such/out.png: cannot write the image: No such file or directory", error);
+    EXPECT_FALSE((result = pattern(2, 2).save("no/such/out.png")));
+    EXPECT_EQ("no/such/out.png: cannot write the image: No such file or directory", result.message());
 }
 
 } // namespace

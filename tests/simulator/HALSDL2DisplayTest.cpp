@@ -876,7 +876,7 @@ protected:
         SimulatorOptions options;
         options.inputFile = script;
         options.frames = frames;
-        session.install(hal, options);
+        ASSERT_TRUE(session.install(hal, options));
         hal.taskEntry();
         hal.setClock(0);
         remove(script.c_str());
@@ -897,14 +897,14 @@ TEST(SimulatorSessionLifetime, SessionOutlivingItsHALNoLongerTouchesItAtTheEnd)
     SimulatorSession session;
     {
         std::unique_ptr<HALSDL2> hal(new HALSDL2(dma, lcd, tc, 240, 320));
-        session.install(*hal, SimulatorOptions());
+        ASSERT_TRUE(session.install(*hal, SimulatorOptions()));
     }
     // The session ends here; with the HAL's memory poisoned a touch of it would be reported.
 }
 
 TEST_F(SimulatorSessionTest, F6ShowsTheFrameStatisticsInTheTitleUntilPressedAgain)
 {
-    session.install(hal, SimulatorOptions());
+    ASSERT_TRUE(session.install(hal, SimulatorOptions()));
     hal.frameStep();
     EXPECT_STREQ("MyApplication", SDL_GetWindowTitle(hal.sdlWindow()));
     hal.handleEvent(keyRelease(SDLK_F6));
@@ -934,6 +934,35 @@ TEST_F(SimulatorSessionTest, ScriptEventsInAWindowFireAtTheirFrame)
     EXPECT_EQ(1, hal.getInput().getQueuedTouches());
     EXPECT_EQ(10, hal.getInput().getTouchX());
     EXPECT_EQ(20, hal.getInput().getTouchY());
+}
+
+TEST_F(SimulatorSessionTest, AnImageThatCannotBeWrittenStopsTheRunThereWithStatusTwo)
+{
+    // A regular file where the image's folder should be: the image cannot be written.
+    const std::string blocker = testing::TempDir() + "session_blocker.txt";
+    FILE* file = fopen(blocker.c_str(), "w");
+    ASSERT_TRUE(file);
+    fclose(file);
+    const std::string script = testing::TempDir() + "session_failing_script.txt";
+    file = fopen(script.c_str(), "w");
+    ASSERT_TRUE(file);
+    fprintf(file, "hmi-input 1\n3 screenshot %s/shot.png\n", blocker.c_str());
+    fclose(file);
+    SimulatorOptions options;
+    options.inputFile = script;
+    options.frames = 10;
+    ASSERT_TRUE(session.install(hal, options));
+    SlowClock clock;
+    hal.setClock(&clock);
+    testing::internal::CaptureStderr();
+    hal.taskEntry(); // returns: nothing ends the process
+    const std::string err = testing::internal::GetCapturedStderr();
+    hal.setClock(0);
+    EXPECT_EQ(3, hal.ticks) << "no frame runs after the one that failed";
+    EXPECT_EQ(2, session.getExitStatus());
+    EXPECT_EQ(0u, err.find(blocker + "/shot.png: cannot write the image: ")) << err;
+    remove(script.c_str());
+    remove(blocker.c_str());
 }
 
 } // namespace

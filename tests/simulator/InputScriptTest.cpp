@@ -15,6 +15,7 @@ namespace
 {
 using hmi::InputEvent;
 using hmi::InputScript;
+using hmi::Result;
 
 TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
 {
@@ -34,8 +35,8 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
                              "12 wheel -1\n"
                              "12 wheel +1\n";
     InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.parse(text, "s.txt", error)) << error;
+    Result result;
+    ASSERT_TRUE((result = script.parse(text, "s.txt"))) << result.message();
     const std::vector<InputEvent>& e = script.getEvents();
     ASSERT_EQ(12u, e.size());
     EXPECT_EQ("1 down 0 0", InputScript::format(e[0]));
@@ -52,7 +53,8 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
     EXPECT_EQ("shots/after restart.BMP", e[6].file);
     // Keys without a character by name, the wheel's steps as their key codes; written back
     // by name whatever way they were given.
-    const char* const keys[] = {"10 key Right", "10 key PageDown", "11 key Right", "12 wheel -1", "12 wheel 1"};
+    const char* const keys[] = {"10 key Right", "10 key PageDown", "11 key Right", "12 wheel -1",
+                                "12 wheel 1"};
     const hmi::uint8 codes[] = {hmi::KEY_RIGHT, hmi::KEY_PAGE_DOWN, hmi::KEY_RIGHT, hmi::KEY_WHEEL_DOWN,
                                 hmi::KEY_WHEEL_UP};
     for (int i = 0; i < 5; i++)
@@ -64,7 +66,8 @@ TEST(InputScriptTest, ReadsEveryEventWithCommentsBlanksAndWindowsLineEnds)
 }
 
 // 97 characters: the message quotes the first 60 of 'tap...'.
-#define HUGE_WORD "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456"
+#define HUGE_WORD                                                                                            \
+    "0123456789012345678901234567890123456789012345678901234567890123456789012345678901234567890123456"
 #define HUGE_WORD_CUT "012345678901234567890123456789012345678901234567890123456"
 
 struct MalformedCase
@@ -111,9 +114,10 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
         // Only whole lines are comments.
         {"hmi-input 1\n7 up 10 20 # lifted\n", "m.txt:2: expected the end of the line, not '# lifted'"},
         {"hmi-input 1\n5 key 0\n", "m.txt:2: expected a key code from 1 to 255 or a key name (Left, Right, "
-                                    "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not '0'"},
-        {"hmi-input 1\n5 key Home\n", "m.txt:2: expected a key code from 1 to 255 or a key name (Left, Right, "
-                                       "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not 'Home'"},
+                                   "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not '0'"},
+        {"hmi-input 1\n5 key Home\n",
+         "m.txt:2: expected a key code from 1 to 255 or a key name (Left, Right, "
+         "Up, Down, PageUp, PageDown, Enter, Tab, Backspace) after 'key', not 'Home'"},
         {"hmi-input 1\n5 wheel 2\n", "m.txt:2: expected 1 or -1 after 'wheel', not '2'"},
         {"hmi-input 1\n5 wheel\n", "m.txt:2: expected 1 or -1 after 'wheel', not the end of the line"},
         {"hmi-input 1\n5 wheel 1 1\n", "m.txt:2: expected the end of the line, not '1'"},
@@ -135,9 +139,9 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
     for (const MalformedCase& c : cases)
     {
         InputScript script;
-        std::string error;
-        EXPECT_FALSE(script.parse(c.text, "m.txt", error)) << c.text;
-        EXPECT_EQ(c.message, error) << c.text;
+        Result result;
+        EXPECT_FALSE((result = script.parse(c.text, "m.txt"))) << c.text;
+        EXPECT_EQ(c.message, result.message()) << c.text;
         EXPECT_TRUE(script.getEvents().empty()) << c.text;
     }
 }
@@ -145,8 +149,9 @@ TEST(InputScriptTest, MalformedScriptsNameTheFileTheLineAndWhatWasExpected)
 TEST(InputScriptTest, AByteOrderMarkAndLoneCarriageReturnsAreAccepted)
 {
     InputScript script;
-    std::string error;
-    ASSERT_TRUE(script.parse("\xEF\xBB\xBFhmi-input 1\r5 key 1\r\r6 up 1 2\r\n7 key 2", "b.txt", error)) << error;
+    Result result;
+    ASSERT_TRUE((result = script.parse("\xEF\xBB\xBFhmi-input 1\r5 key 1\r\r6 up 1 2\r\n7 key 2", "b.txt")))
+        << result.message();
     ASSERT_EQ(3u, script.getEvents().size());
     EXPECT_EQ("6 up 1 2", InputScript::format(script.getEvents()[1]));
     EXPECT_EQ("7 key 2", InputScript::format(script.getEvents()[2]));
@@ -156,34 +161,35 @@ TEST(InputScriptTest, AFileThatNeverEndsIsRefusedAtItsFirstZeroByte)
 {
     // /dev/zero was once read whole before it was looked at: for ever, with all memory.
     InputScript script;
-    std::string error;
-    EXPECT_FALSE(script.load("/dev/zero", error));
-    EXPECT_EQ("/dev/zero: expected a text file, found a zero byte", error);
+    Result result;
+    EXPECT_FALSE((result = script.load("/dev/zero")));
+    EXPECT_EQ("/dev/zero: expected a text file, found a zero byte", result.message());
     // A text that only grows is cut at the limit.
     const std::string path = testing::TempDir() + "endless.txt";
     ASSERT_EQ(0, system(("yes '# comment' | head -c 70000000 > " + path).c_str()));
-    EXPECT_FALSE(script.load(path, error));
-    EXPECT_EQ(path + ": an input script holds at most 64 MiB", error);
+    EXPECT_FALSE((result = script.load(path)));
+    EXPECT_EQ(path + ": an input script holds at most 64 MiB", result.message());
     remove(path.c_str());
 }
 
 TEST(InputScriptTest, BinaryAndMissingFilesAreReportedWithTheirName)
 {
     InputScript script;
-    std::string error;
-    EXPECT_FALSE(script.parse(std::string("hmi-input 1\n1 key 9\0\n", 22), "b.bin", error));
-    EXPECT_EQ("b.bin: expected a text file, found a zero byte", error);
+    Result result;
+    EXPECT_FALSE((result = script.parse(std::string("hmi-input 1\n1 key 9\0\n", 22), "b.bin")));
+    EXPECT_EQ("b.bin: expected a text file, found a zero byte", result.message());
 
-    EXPECT_FALSE(script.load("no/such/script.txt", error));
-    EXPECT_EQ("no/such/script.txt: cannot read the input script: No such file or directory", error);
+    EXPECT_FALSE((result = script.load("no/such/script.txt")));
+    EXPECT_EQ("no/such/script.txt: cannot read the input script: No such file or directory",
+              result.message());
 }
 
 TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
 {
     const std::string path = testing::TempDir() + "recording.txt";
     hmi::InputRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open(path, error)) << error;
+    Result result;
+    ASSERT_TRUE((result = recorder.open(path))) << result.message();
     recorder.touchSampled(1, false, 0, 0);  // nothing pressed yet: no line
     recorder.touchSampled(3, true, 10, 20); // down
     recorder.touchSampled(4, true, 10, 20); // held still: no line
@@ -196,10 +202,10 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
     recorder.developerKey(9, 5);
     recorder.developerKey(9, 3);            // not a key scripts know: no line
     recorder.touchSampled(9, true, 12, 20); // down again at the same place
-    ASSERT_TRUE(recorder.finish(9, error)) << error;
+    ASSERT_TRUE((result = recorder.finish(9))) << result.message();
 
     InputScript script;
-    ASSERT_TRUE(script.load(path, error)) << error;
+    ASSERT_TRUE((result = script.load(path))) << result.message();
     std::vector<std::string> lines;
     for (const InputEvent& event : script.getEvents())
     {
@@ -214,19 +220,20 @@ TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
 TEST(InputScriptTest, RecordingIntoAFolderThatDoesNotExistSaysWhy)
 {
     hmi::InputRecorder recorder;
-    std::string error;
-    EXPECT_FALSE(recorder.open("no/such/folder/rec.txt", error));
-    EXPECT_EQ("no/such/folder/rec.txt: cannot write the recording: No such file or directory", error);
+    Result result;
+    EXPECT_FALSE((result = recorder.open("no/such/folder/rec.txt")));
+    EXPECT_EQ("no/such/folder/rec.txt: cannot write the recording: No such file or directory",
+              result.message());
 }
 
 TEST(InputScriptTest, RecordingOnAFullDiskSaysWhyAtTheEnd)
 {
     hmi::InputRecorder recorder;
-    std::string error;
-    ASSERT_TRUE(recorder.open("/dev/full", error)) << error;
+    Result result;
+    ASSERT_TRUE((result = recorder.open("/dev/full"))) << result.message();
     recorder.keySampled(3, 97);
-    EXPECT_FALSE(recorder.finish(3, error));
-    EXPECT_EQ("/dev/full: cannot write the recording: No space left on device", error);
+    EXPECT_FALSE((result = recorder.finish(3)));
+    EXPECT_EQ("/dev/full: cannot write the recording: No space left on device", result.message());
 }
 
 } // namespace

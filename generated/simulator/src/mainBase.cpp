@@ -8,6 +8,7 @@
 #include <platform/driver/touch/SDL2TouchController.hpp>
 #include <platform/hal/simulator/sdl2/HALSDL2.hpp>
 #include <platform/hal/simulator/sdl2/ResumeState.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorSession.hpp>
 #include <simulator/HmiInit.hpp>
 
@@ -35,13 +36,29 @@ void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, c
     hal.localFileName(path, sizeof(path), fileName);
     if (access(path, F_OK) == 0)
     {
-        hal.loadSkinFile(orientation, path);
+        // A refused skin has been reported; the plain window stays.
+        (void)hal.loadSkinFile(orientation, path);
     }
 }
 
+/// The scripts, recordings, images and statistics the command line asks for.
+hmi::SimulatorSession& session()
+{
+    static hmi::SimulatorSession theSession;
+    return theSession;
+}
+
+/// Prints a problem that keeps the program from running.
+int refuse(const hmi::Result& problem)
+{
+    fprintf(stderr, "%s\n", problem.message().c_str());
+    fflush(stderr);
+    return 2;
+}
+
 /// Requests the screen of screens.txt named name (in any case) in place of the start screen;
-/// a name the application lacks ends the program with status 2 and the list of its screens.
-void startAtScreen(const std::string& name, const char* programPath)
+/// a name the application lacks is refused with the list of its screens.
+hmi::Result startAtScreen(const std::string& name, const char* programPath)
 {
     std::string names;
     for (hmi::uint16 i = 0; i < hmi::applicationScreenCount(); i++)
@@ -49,14 +66,13 @@ void startAtScreen(const std::string& name, const char* programPath)
         if (strcasecmp(name.c_str(), hmi::applicationScreenName(i)) == 0)
         {
             hmi::gotoApplicationScreen(i);
-            return;
+            return hmi::Result();
         }
         names += std::string(i ? ", " : "") + hmi::applicationScreenName(i);
     }
     const char* slash = programPath ? strrchr(programPath, '/') : 0;
-    fprintf(stderr, "%s: --screen: there is no screen '%s'; the screens are %s\n",
-            slash ? slash + 1 : (programPath ? programPath : "simulator"), name.c_str(), names.c_str());
-    exit(2);
+    return hmi::Result::failure(std::string(slash ? slash + 1 : (programPath ? programPath : "simulator")) +
+                                ": --screen: there is no screen '" + name + "'; the screens are " + names);
 }
 /// The name of the screen the application shows (or is about to show).
 const char* requestedScreenName()
@@ -83,11 +99,16 @@ hmi::LCD& setupLCD()
     return lcd;
 }
 
-void setupSimulator(int argc, char** argv, hmi::HAL& hal)
+int setupSimulator(int argc, char** argv, hmi::HAL& hal)
 {
     hmi::HALSDL2& simulatorHAL = static_cast<hmi::HALSDL2&>(hal);
     // --help, --version and a bad command line end the program here, before any window.
-    hmi::SimulatorOptions options = hmi::handleCommandLine(argc, argv);
+    hmi::SimulatorOptions options;
+    const hmi::CommandLineResult commandLine = hmi::handleCommandLine(argc, argv, options);
+    if (!commandLine.run)
+    {
+        return commandLine.exitStatus;
+    }
     hmi::ResumeState resume;
     if (!options.resumeFile.empty() && resume.load(options.resumeFile))
     {
@@ -99,7 +120,11 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     if (!options.screen.empty())
     {
         // Before the first frame: the start screen requested at start-up is never built.
-        startAtScreen(options.screen, argc > 0 ? argv[0] : 0);
+        const hmi::Result started = startAtScreen(options.screen, argc > 0 ? argv[0] : 0);
+        if (!started)
+        {
+            return refuse(started);
+        }
     }
     simulatorHAL.setHeadless(options.headless);
     if (options.zoom > 0)
@@ -112,24 +137,31 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     hmi::HALSDL2::setWindowTitle("MyApplication");
 
     const bool sdl_init_result = simulatorHAL.sdl_init(argc, argv);
+    if (!sdl_init_result && simulatorHAL.isDisplayMissing())
+    {
+        return 1; // said how to run without a display
+    }
     HMI_ASSERT(sdl_init_result && "Error during SDL initialization");
 
     // Fonts kept in external flash on the device are read through the simulator's reader.
     ApplicationFontProvider::setFlashReader(&flashReader);
 
-    // The scripts, recordings, images and statistics the command line asks for.
-    static hmi::SimulatorSession session;
-    session.setScreenNamer(&requestedScreenName);
-    session.install(simulatorHAL, options);
+    session().setScreenNamer(&requestedScreenName);
+    const hmi::Result installed = session().install(simulatorHAL, options);
+    if (!installed)
+    {
+        return refuse(installed);
+    }
 
     if (options.headless)
     {
-        return; // a skin only frames the window
+        return SIMULATOR_RUNS; // a skin only frames the window
     }
     if (!options.skinFile.empty())
     {
         // A skin named on the command line frames the display in its current orientation.
-        simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
+        // A refused skin has been reported; the plain window stays.
+        (void)simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
     }
     else
     {
@@ -140,8 +172,8 @@ void setupSimulator(int argc, char** argv, hmi::HAL& hal)
     {
         simulatorHAL.getWindow().moveKeepingACornerOnScreen(resume.windowX, resume.windowY);
     }
+    return SIMULATOR_RUNS;
 }
-
 
 // The desktop's entry: the process arguments come from the HAL, which reads the process's own
 // command line, so the ones main() was given are not used.
@@ -160,8 +192,12 @@ int hmi::runApplication(int, char**, const ProgramMemory& memory)
     // The touch panel reads the simulator HAL's input, which exists only now.
     tc.setInput(&static_cast<HALSDL2&>(hal).getInput());
 
-    setupSimulator(argc, argv, hal);
-
+    const int status = setupSimulator(argc, argv, hal);
+    if (status != SIMULATOR_RUNS)
+    {
+        return status;
+    }
     HAL::getInstance()->taskEntry();
-    return 0;
+    // The run's own status: 1 for a golden difference, 2 for a file it could not use.
+    return session().getExitStatus();
 }

@@ -6,6 +6,7 @@
 
 #include <hmi/Bitmap.hpp>
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 
 struct SDL_Surface;
 
@@ -36,19 +37,19 @@ public:
 
     /**
      * Writes the image as PNG or BMP, chosen by the file name's extension. The bytes depend
-     * only on the pixels, so equal images give equal files. On failure error holds the path
-     * and the reason.
+     * only on the pixels, so equal images give equal files. A failure names the path and the
+     * reason.
      */
-    bool save(const std::string& path, std::string& error) const;
+    Result save(const std::string& path) const;
 
     /**
-     * The BMP file SDL writes for surface, encoded into memory. False with error (SDL's
-     * reason) when SDL cannot encode it.
+     * The BMP file SDL writes for surface, encoded into memory. A failure gives SDL's reason
+     * when SDL cannot encode it.
      */
-    static bool encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp, std::string& error);
+    static Result encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp);
 
-    /** Reads a PNG or BMP file; on failure error holds the path and the reason. */
-    bool load(const std::string& path, std::string& error);
+    /** Reads a PNG or BMP file; a failure names the path and the reason. */
+    Result load(const std::string& path);
 
     /** How an image differs from a reference. */
     struct Difference

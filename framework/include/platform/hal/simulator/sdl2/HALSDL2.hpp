@@ -103,10 +103,11 @@ public:
     void loadSkin(DisplayOrientation orientation, int x, int y);
     /**
      * Loads the skin of an orientation from any image file, with the display in its middle.
-     * An image that cannot be read, is larger than limits::MAX_SKIN_SIZE along a side or smaller than
-     * the display is refused with a message naming the file; that orientation then has no skin.
+     * An image that cannot be read, is larger than limits::MAX_SKIN_SIZE along a side or smaller
+     * than the display is refused: the message naming the file is printed and returned, and
+     * that orientation then has no skin.
      */
-    bool loadSkinFile(DisplayOrientation orientation, const char* path);
+    Result loadSkinFile(DisplayOrientation orientation, const char* path);
 
     static void setSingleStepping(bool enabled);
     static bool isSingleStepping();
@@ -202,6 +203,12 @@ public:
     void setZoom(int zoom);
     int getZoom() const { return screen.getZoom(); }
 
+    /**
+     * sdl_init failed because there is no display to open the window on (it said so and how
+     * to run without one): the program ends with status 1.
+     */
+    bool isDisplayMissing() const { return displayMissing; }
+
     /** Whether the main loop still runs. */
     bool isRunning() const { return alive; }
 
@@ -252,6 +259,7 @@ protected:
     SimulatorInput input;
 
     bool sdl_initialized;       ///< sdl_init succeeded and nothing has been shut down since
+    bool displayMissing;        ///< sdl_init found no display to open the window on
     bool headless;              ///< no window: frames run on simulated time
     bool alive;                 ///< the main loop runs while this is true
     bool debugInfoEnabled;      ///< title shows mouse position and colour

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 #include <platform/hostio/OutputFile.hpp>
 
 namespace hmi
@@ -22,8 +23,8 @@ public:
     /// A run that ends without finish() keeps the lines written so far.
     ~InputRecorder() { file.close(); }
 
-    /** Creates path and writes the header; on failure error holds the path and the reason. */
-    bool open(const std::string& path, std::string& error);
+    /** Creates path and writes the header; a failure names the path and the reason. */
+    Result open(const std::string& path);
     bool isOpen() const { return file.isOpen(); }
 
     /** The touch state frame sampled, in display coordinates. */
@@ -36,10 +37,10 @@ public:
     void developerKey(uint32 frame, uint8 functionKey);
 
     /**
-     * Notes the last frame run and closes the file. Returns false, with the reason in error,
+     * Notes the last frame run and closes the file. Fails, naming the path and the reason,
      * when any line could not be written; the incomplete recording is then removed.
      */
-    bool finish(uint32 lastFrame, std::string& error);
+    Result finish(uint32 lastFrame);
 
 private:
     void write(const std::string& line);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 
 namespace hmi
 {
@@ -54,13 +55,13 @@ class InputScript
 {
 public:
     /**
-     * Reads the script file at path. On a problem it returns false and error holds
-     * "PATH:LINE: what was expected" (no line for a file that cannot be read).
+     * Reads the script file at path. A failure says "PATH:LINE: what was expected" (no line for
+     * a file that cannot be read); the script then has no events.
      */
-    bool load(const std::string& path, std::string& error);
+    Result load(const std::string& path);
 
     /** Reads a script from text; name stands for the file in messages. */
-    bool parse(const std::string& text, const std::string& name, std::string& error);
+    Result parse(const std::string& text, const std::string& name);
 
     const std::vector<InputEvent>& getEvents() const { return events; }
 

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include <platform/hal/simulator/sdl2/Result.hpp>
+
 namespace hmi
 {
 /**
@@ -29,8 +31,8 @@ struct ResumeState
 
     /** Reads path; false (and the state empty) when there is nothing to resume from. */
     bool load(const std::string& path);
-    /** Writes path whole; false with the path and the reason in error when it cannot. */
-    bool save(const std::string& path, std::string& error) const;
+    /** Writes path whole; a failure names the path and the reason. */
+    Result save(const std::string& path) const;
 
     static const char* const HEADER; ///< "hmi-resume 1"
 };

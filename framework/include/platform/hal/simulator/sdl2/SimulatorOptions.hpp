@@ -4,6 +4,7 @@
 #include <string>
 
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 
 namespace hmi
 {
@@ -51,10 +52,12 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, SimulatorO
 std::string commandLineUsage(const char* programPath);
 
 /**
- * Parses the command line and, when the program should not run, prints the result's texts and
- * ends the process with its status. Both simulator programs call it first at start-up.
+ * Parses the command line into options and prints the result's texts (help and version on
+ * standard output, a problem and the usage on standard error). When the result says not to
+ * run, the program's entry ends with its status. Both simulator programs call it first at
+ * start-up.
  */
-SimulatorOptions handleCommandLine(int argc, const char* const* argv);
+CommandLineResult handleCommandLine(int argc, const char* const* argv, SimulatorOptions& options);
 
 } // namespace hmi
 

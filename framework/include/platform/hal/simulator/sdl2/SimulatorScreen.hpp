@@ -1,8 +1,11 @@
 #ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORSCREEN_HPP
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORSCREEN_HPP
 
+#include <vector>
+
 #include <hmi/hal/Types.hpp>
 #include <platform/hal/simulator/sdl2/DisplayPlacement.hpp>
+#include <platform/hal/simulator/sdl2/Result.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorPresentation.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorWindow.hpp>
 
@@ -64,10 +67,11 @@ public:
     int getZoom() const { return placement.zoom; }
 
     /**
-     * Reads a skin image for a display of displayWidth x displayHeight, refusing (with a
-     * message naming path) one that cannot be read or has the wrong size; null when refused.
+     * Reads the skin image at path for a display of displayWidth x displayHeight into surface
+     * (the caller's then), refusing one that cannot be read or has the wrong size: surface is
+     * then null and the failure names path and says why.
      */
-    static SDL_Surface* readSkinImage(const char* path, int displayWidth, int displayHeight);
+    static Result readSkinImage(const char* path, int displayWidth, int displayHeight, SDL_Surface*& surface);
     /** Makes surface (or none, when null) the skin of portrait or landscape, the display at (x, y) in it. */
     void setSkin(bool portrait, SDL_Surface* surface, int x, int y);
     /** The skin of the orientation shown becomes current (none when it has no image). */
@@ -99,9 +103,11 @@ public:
     void compose();
     /**
      * The window as composed, one pixel per display or skin pixel (the zoom and the desktop's
-     * scale taken out), as a 32-bit surface the caller frees; null when there is none.
+     * scale taken out), as the bytes of a 32-bit BMP file (alpha, red, green, blue from the top
+     * bit down). Without a window to read bmp stays empty; a failure says why it could not be
+     * encoded.
      */
-    SDL_Surface* capture();
+    Result captureBmp(std::vector<uint8>& bmp);
 
     // The skins as the HAL names them; a change made here directly takes effect at the next
     // selectSkin.

@@ -35,21 +35,20 @@ public:
 
     /**
      * Prepares the run: reads the input script, opens the recording and the statistics file,
-     * creates the folder of the periodic images. On a problem returns false with one line in
-     * error.
+     * creates the folder of the periodic images. A failure says which file and why.
      */
-    bool start(const SimulatorOptions& options, std::string& error);
+    Result start(const SimulatorOptions& options);
 
     /**
-     * Starts the session and makes it the HAL's frame hook; on a
-     * problem prints it on standard error and ends the program with status 2.
+     * Starts the session and makes it the HAL's frame hook. A failure (the run cannot start:
+     * exit status 2) is the caller's to print.
      */
-    void install(HALSDL2& hal, const SimulatorOptions& options);
+    Result install(HALSDL2& hal, const SimulatorOptions& options);
 
     virtual void beforeFrame(HALSDL2& hal, uint32 frame) override;
     virtual void afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats) override;
     virtual void developerKeyUsed(HALSDL2& hal, int functionKey) override;
-    /** The run has ended (after --frames, or the person quit): finish, and exit on a failure. */
+    /** The run has ended (after --frames, or the person quit): finish, unless it failed already. */
     virtual void runEnded(HALSDL2& hal) override;
     virtual void halDestroyed(HALSDL2& hal) override;
     virtual std::string titleText() const override;
@@ -60,6 +59,13 @@ public:
      */
     int finish(HALSDL2& hal);
 
+    /**
+     * The exit status of the run: 0, 1 when the display differs from the golden image, 2 when
+     * a file could not be read or written (said on standard error when it happened; the run
+     * was stopped then).
+     */
+    int getExitStatus() const { return exitStatus; }
+
     /** The image of the frame the HAL drew last. */
     static DisplayImage currentImage(HALSDL2& hal);
 
@@ -69,10 +75,11 @@ public:
     void setScreenNamer(const char* (*namer)()) { screenNamer = namer; }
 
 private:
-    /** Prints problem on standard error and ends the process with status. */
-    void fail(int status, const std::string& problem);
+    /** Prints problem on standard error, stops the run with status 2 and returns the status. */
+    int fail(const std::string& problem);
     void applyEvent(HALSDL2& hal, const InputEvent& event);
-    void saveImage(const DisplayImage& image, const std::string& path);
+    /** Writes image to path, its folders made first; on a failure the run fails. */
+    bool saveImage(const DisplayImage& image, const std::string& path);
     /** Closes the statistics file; false when any of it could not be written. */
     bool closeFiles();
 
@@ -88,6 +95,8 @@ private:
     uint32 frame;         ///< the frame under way, or the last one run
     HALSDL2* installedOn; ///< the HAL whose frame hook this is, or null
     const char* (*screenNamer)();
+    int exitStatus; ///< of the run so far
+    bool failed;    ///< a file could not be used: the run was stopped
 };
 
 } // namespace hmi

@@ -135,7 +135,7 @@ void DisplayImage::setPixel(int x, int y, uint32 color)
     p[2] = static_cast<uint8>(color);
 }
 
-bool DisplayImage::encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp, std::string& error)
+Result DisplayImage::encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp)
 {
     // SDL writes at most a 124-byte information header after the 14-byte file header, and rows
     // of at most four bytes per pixel padded to four bytes.
@@ -144,37 +144,37 @@ bool DisplayImage::encodeBmp(SDL_Surface* surface, std::vector<uint8>& bmp, std:
     SDL_RWops* memory = SDL_RWFromMem(bmp.data(), static_cast<int>(bound));
     if (!memory)
     {
-        error = SDL_GetError();
-        return false;
+        return Result::failure(SDL_GetError());
     }
     const bool encoded = SDL_SaveBMP_RW(surface, memory, 0) == 0;
     const Sint64 size = SDL_RWtell(memory);
     SDL_RWclose(memory);
     if (!encoded || size <= 0)
     {
-        error = SDL_GetError();
-        return false;
+        return Result::failure(SDL_GetError());
     }
     bmp.resize(static_cast<size_t>(size));
-    return true;
+    return Result();
 }
 
-bool DisplayImage::save(const std::string& path, std::string& error) const
+Result DisplayImage::save(const std::string& path) const
 {
     std::vector<uint8> bytes;
     std::string reason;
     bool encoded = false;
     if (endsWithBMP(path))
     {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8*>(rgb.data()), width, height,
-                                                                  24, width * 3, SDL_PIXELFORMAT_RGB24);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint8*>(rgb.data()), width, height, 24, width * 3, SDL_PIXELFORMAT_RGB24);
         if (!surface)
         {
             reason = SDL_GetError();
         }
         else
         {
-            encoded = encodeBmp(surface, bytes, reason);
+            const Result bmp = encodeBmp(surface, bytes);
+            encoded = bmp.ok();
+            reason = bmp.message();
             SDL_FreeSurface(surface);
         }
     }
@@ -184,19 +184,17 @@ bool DisplayImage::save(const std::string& path, std::string& error) const
     }
     if (!encoded || !hostio::writeFile(path, bytes, reason))
     {
-        error = path + ": cannot write the image: " + reason;
-        return false;
+        return Result::failure(path + ": cannot write the image: " + reason);
     }
-    return true;
+    return Result();
 }
 
-bool DisplayImage::load(const std::string& path, std::string& error)
+Result DisplayImage::load(const std::string& path)
 {
     FILE* probe = fopen(path.c_str(), "rb");
     if (!probe)
     {
-        error = path + ": cannot read the image: " + strerror(errno);
-        return false;
+        return Result::failure(path + ": cannot read the image: " + strerror(errno));
     }
     uint8 header[26] = {0};
     const size_t headerSize = fread(header, 1, sizeof(header), probe);
@@ -207,27 +205,23 @@ bool DisplayImage::load(const std::string& path, std::string& error)
     int32 h = 0;
     if (!imageSize(header, headerSize, w, h))
     {
-        error = path + ": cannot read the image: not a PNG or BMP file";
-        return false;
+        return Result::failure(path + ": cannot read the image: not a PNG or BMP file");
     }
     if (w <= 0 || h <= 0 || w > MAX_IMAGE_SIDE || h > MAX_IMAGE_SIDE)
     {
-        error = path + ": cannot read the image: " + std::to_string(w) + " x " + std::to_string(h) +
-                " pixels is not a display's size";
-        return false;
+        return Result::failure(path + ": cannot read the image: " + std::to_string(w) + " x " +
+                               std::to_string(h) + " pixels is not a display's size");
     }
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded)
     {
-        error = path + ": cannot read the image: " + SDL_GetError();
-        return false;
+        return Result::failure(path + ": cannot read the image: " + SDL_GetError());
     }
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGB24, 0);
     SDL_FreeSurface(loaded);
     if (!converted)
     {
-        error = path + ": cannot read the image: " + SDL_GetError();
-        return false;
+        return Result::failure(path + ": cannot read the image: " + SDL_GetError());
     }
     width = converted->w;
     height = converted->h;
@@ -239,7 +233,7 @@ bool DisplayImage::load(const std::string& path, std::string& error)
                static_cast<size_t>(width) * 3);
     }
     SDL_FreeSurface(converted);
-    return true;
+    return Result();
 }
 
 DisplayImage::Difference DisplayImage::compareWith(const DisplayImage& reference) const

@@ -74,10 +74,10 @@ HALSDL2* HALSDL2::active = 0;
 
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), console(),
-      clock(&SimulatorClock::sdlClock()), screen(), input(), sdl_initialized(false), headless(false),
-      alive(true), debugInfoEnabled(false), statisticsInTitle(false), singleSteppingEnabled(false),
-      singleSteppingSteps(0), screenshotcount(0), presentPending(false), presentArea(), frameHook(0),
-      frameStats(), lastStats(), framesRun(0)
+      clock(&SimulatorClock::sdlClock()), screen(), input(), sdl_initialized(false), displayMissing(false),
+      headless(false), alive(true), debugInfoEnabled(false), statisticsInTitle(false),
+      singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0), presentPending(false),
+      presentArea(), frameHook(0), frameStats(), lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
@@ -196,11 +196,12 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
         hmi_printf("Unable to init SDL: %s\n", SimulatorWindow::lastError());
         return false;
     }
-    if (start == SimulatorWindow::NO_DISPLAY)
+    displayMissing = start == SimulatorWindow::NO_DISPLAY;
+    if (displayMissing)
     {
         // A window nobody can see would run for ever: say so and how to run without one.
         hmi_printf("%s", NO_DISPLAY_MESSAGE);
-        exit(1);
+        return false;
     }
 
     USE_ANIMATION_STORAGE = true;

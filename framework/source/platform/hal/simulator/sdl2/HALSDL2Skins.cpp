@@ -1,8 +1,8 @@
 // The simulator HAL's skins: which file a skin comes from and which orientation it frames. The
 // screen (SimulatorScreen) reads, checks and shows them.
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 
@@ -23,28 +23,32 @@ void HALSDL2::loadSkin(DisplayOrientation orientation, int x, int y)
     displaySizeIn(orientation, displayWidth, displayHeight);
     // A path cut short by the buffer would name some other file; treat it as missing.
     SDL_Surface* surface = 0;
-    if (strlen(programPath) + strlen("landscape.png") < sizeof(path))
+    const Result read = strlen(programPath) + strlen("landscape.png") < sizeof(path)
+                            ? SimulatorScreen::readSkinImage(path, displayWidth, displayHeight, surface)
+                            : Result::failure(std::string("Unable to load skin image from ") + path);
+    if (!read)
     {
-        surface = SimulatorScreen::readSkinImage(path, displayWidth, displayHeight);
-    }
-    else
-    {
-        hmi_printf("Unable to load skin image from %s\n", path);
+        hmi_printf("%s\n", read.message().c_str());
     }
     setSkin(orientation, surface, x, y);
 }
 
-bool HALSDL2::loadSkinFile(DisplayOrientation orientation, const char* path)
+Result HALSDL2::loadSkinFile(DisplayOrientation orientation, const char* path)
 {
     HMI_ASSERT(sdl_initialized && "Please call sdl_init() before loading a skin");
     int displayWidth = 0;
     int displayHeight = 0;
     displaySizeIn(orientation, displayWidth, displayHeight);
-    SDL_Surface* surface = SimulatorScreen::readSkinImage(path, displayWidth, displayHeight);
+    SDL_Surface* surface = 0;
+    const Result read = SimulatorScreen::readSkinImage(path, displayWidth, displayHeight, surface);
+    if (!read)
+    {
+        hmi_printf("%s\n", read.message().c_str());
+    }
     const int x = surface ? (surface->w - displayWidth) / 2 : 0;
     const int y = surface ? (surface->h - displayHeight) / 2 : 0;
     setSkin(orientation, surface, x, y);
-    return surface != 0;
+    return read;
 }
 
 void HALSDL2::setSkin(DisplayOrientation orientation, SDL_Surface* surface, int x, int y)

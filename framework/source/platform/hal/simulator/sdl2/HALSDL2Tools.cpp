@@ -75,18 +75,17 @@ void HALSDL2::saveScreenshot(char* folder, char* filename)
         return;
     }
 
-    SDL_Surface* surface = screen.capture();
-    if (!surface)
-    {
-        return;
-    }
     std::vector<uint8> bmp;
-    std::string reason;
-    if (!DisplayImage::encodeBmp(surface, bmp, reason) || !hostio::writeFile(path, bmp, reason))
+    const Result captured = screen.captureBmp(bmp);
+    if (captured && bmp.empty())
+    {
+        return; // no window to read
+    }
+    std::string reason = captured.message();
+    if (!captured || !hostio::writeFile(path, bmp, reason))
     {
         hmi_printf("Unable to save screenshot %s: %s\n", path, reason.c_str());
     }
-    SDL_FreeSurface(surface);
 }
 
 void HALSDL2::saveScreenshot()

@@ -1,19 +1,17 @@
 #include <platform/hal/simulator/sdl2/InputRecorder.hpp>
 
-
 namespace hmi
 {
-bool InputRecorder::open(const std::string& newPath, std::string& error)
+Result InputRecorder::open(const std::string& newPath)
 {
     pressed = false;
     if (!file.open(newPath))
     {
-        error = newPath + ": cannot write the recording: " + file.reason();
-        return false;
+        return Result::failure(newPath + ": cannot write the recording: " + file.reason());
     }
     write(InputScript::HEADER);
     write("# recorded by the simulator; frame numbers are the frames that sampled the input");
-    return true;
+    return Result();
 }
 
 void InputRecorder::touchSampled(uint32 frame, bool down, int16 x, int16 y)
@@ -55,19 +53,18 @@ void InputRecorder::developerKey(uint32 frame, uint8 functionKey)
     write(InputScript::format(event));
 }
 
-bool InputRecorder::finish(uint32 lastFrame, std::string& error)
+Result InputRecorder::finish(uint32 lastFrame)
 {
     if (!file.isOpen())
     {
-        return true;
+        return Result();
     }
     write("# the session ended after frame " + std::to_string(lastFrame));
     if (!file.close())
     {
-        error = file.path() + ": cannot write the recording: " + file.reason();
-        return false;
+        return Result::failure(file.path() + ": cannot write the recording: " + file.reason());
     }
-    return true;
+    return Result();
 }
 
 void InputRecorder::write(const std::string& line)

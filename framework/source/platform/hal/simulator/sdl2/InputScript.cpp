@@ -50,9 +50,10 @@ struct NamedKey
 };
 
 /// The keys without a character, by the names a script gives them ("key Right").
-const NamedKey NAMED_KEYS[] = {{KEY_BACKSPACE, "Backspace"}, {KEY_TAB, "Tab"},       {KEY_ENTER, "Enter"},
-                               {KEY_UP, "Up"},               {KEY_DOWN, "Down"},     {KEY_LEFT, "Left"},
-                               {KEY_RIGHT, "Right"},         {KEY_PAGE_UP, "PageUp"}, {KEY_PAGE_DOWN, "PageDown"}};
+const NamedKey NAMED_KEYS[] = {
+    {KEY_BACKSPACE, "Backspace"}, {KEY_TAB, "Tab"},   {KEY_ENTER, "Enter"}, {KEY_UP, "Up"},
+    {KEY_DOWN, "Down"},           {KEY_LEFT, "Left"}, {KEY_RIGHT, "Right"}, {KEY_PAGE_UP, "PageUp"},
+    {KEY_PAGE_DOWN, "PageDown"}};
 
 const char* keyName(uint8 code)
 {
@@ -96,20 +97,20 @@ std::string quoted(const std::string& word)
 class LineParser
 {
 public:
-    /// Parses one event line into event; returns what was expected, or an empty text.
-    std::string parse(const std::string& line, uint32 previousFrame, InputEvent& event)
+    /// Parses one event line into event; a failure says what was expected.
+    Result parse(const std::string& line, uint32 previousFrame, InputEvent& event)
     {
         std::string rest = line;
         const std::string frameWord = nextWord(rest);
         if (!parseWholeNumber(frameWord, 1, MAX_FRAME, event.frame))
         {
-            return "expected a frame number from " + rangeText(1, MAX_FRAME) +
-                   " at the start of the line, not " + quoted(frameWord);
+            return Result::failure("expected a frame number from " + rangeText(1, MAX_FRAME) +
+                                   " at the start of the line, not " + quoted(frameWord));
         }
         if (event.frame < previousFrame)
         {
-            return "expected a frame number of at least " + std::to_string(previousFrame) +
-                   " (frames never decrease), not " + textvalues::shown(frameWord);
+            return Result::failure("expected a frame number of at least " + std::to_string(previousFrame) +
+                                   " (frames never decrease), not " + textvalues::shown(frameWord));
         }
         const std::string name = nextWord(rest);
         if (name == "down" || name == "move" || name == "up")
@@ -117,12 +118,12 @@ public:
             event.type = name == "down"   ? InputEvent::TOUCH_DOWN
                          : name == "move" ? InputEvent::TOUCH_MOVE
                                           : InputEvent::TOUCH_UP;
-            std::string problem = coordinate(rest, "x", name, event.x);
-            if (problem.empty())
+            Result result = coordinate(rest, "x", name, event.x);
+            if (result)
             {
-                problem = coordinate(rest, "y", name, event.y);
+                result = coordinate(rest, "y", name, event.y);
             }
-            return problem.empty() ? end(rest) : problem;
+            return result ? end(rest) : result;
         }
         if (name == "key")
         {
@@ -139,9 +140,10 @@ public:
             uint32 code = 0;
             if (!parseWholeNumber(word, 1, 255, code))
             {
-                return "expected a key code from 1 to 255 or a key name (Left, Right, Up, Down, PageUp, "
-                       "PageDown, Enter, Tab, Backspace) after 'key', not " +
-                       quoted(word);
+                return Result::failure(
+                    "expected a key code from 1 to 255 or a key name (Left, Right, Up, Down, PageUp, "
+                    "PageDown, Enter, Tab, Backspace) after 'key', not " +
+                    quoted(word));
             }
             event.key = static_cast<uint8>(code);
             return end(rest);
@@ -153,7 +155,7 @@ public:
             const std::string word = nextWord(rest);
             if (word != "1" && word != "-1" && word != "+1")
             {
-                return "expected 1 or -1 after 'wheel', not " + quoted(word);
+                return Result::failure("expected 1 or -1 after 'wheel', not " + quoted(word));
             }
             event.key = word == "-1" ? KEY_WHEEL_DOWN : KEY_WHEEL_UP;
             return end(rest);
@@ -170,26 +172,28 @@ public:
                     return end(rest);
                 }
             }
-            return "expected a developer key (F5) after 'devkey', not " + quoted(word);
+            return Result::failure("expected a developer key (F5) after 'devkey', not " + quoted(word));
         }
         if (name == "screenshot")
         {
             event.type = InputEvent::SCREENSHOT;
             if (!hasImageExtension(rest))
             {
-                return "expected a file name ending in .png or .bmp after 'screenshot', not " + quoted(rest);
+                return Result::failure(
+                    "expected a file name ending in .png or .bmp after 'screenshot', not " + quoted(rest));
             }
             event.file = rest;
-            return std::string();
+            return Result();
         }
-        return "expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not " +
-               quoted(name);
+        return Result::failure(
+            "expected an event (down, move, up, key, wheel, devkey or screenshot) after the frame number, not " +
+            quoted(name));
     }
 
 private:
     /// A coordinate may lie beside the display (the mouse keeps reporting while its button is
     /// held), within the range of limits.
-    std::string coordinate(std::string& rest, const char* axis, const std::string& name, int16& value)
+    Result coordinate(std::string& rest, const char* axis, const std::string& name, int16& value)
     {
         const std::string word = nextWord(rest);
         const bool negative = !word.empty() && word[0] == '-';
@@ -198,16 +202,17 @@ private:
             static_cast<uint32>(negative ? -static_cast<int64>(MIN_COORDINATE) : MAX_COORDINATE);
         if (!parseWholeNumber(negative ? word.substr(1) : word, 0, largest, magnitude))
         {
-            return std::string("expected ") + axis + " from " + rangeText(MIN_COORDINATE, MAX_COORDINATE) +
-                   " after '" + name + "', not " + quoted(word);
+            return Result::failure(std::string("expected ") + axis + " from " +
+                                   rangeText(MIN_COORDINATE, MAX_COORDINATE) + " after '" + name + "', not " +
+                                   quoted(word));
         }
         value = static_cast<int16>(negative ? -static_cast<int32>(magnitude) : static_cast<int32>(magnitude));
-        return std::string();
+        return Result();
     }
 
-    static std::string end(const std::string& rest)
+    static Result end(const std::string& rest)
     {
-        return rest.empty() ? std::string() : "expected the end of the line, not " + quote(rest);
+        return rest.empty() ? Result() : Result::failure("expected the end of the line, not " + quote(rest));
     }
 };
 } // namespace
@@ -224,14 +229,13 @@ const char* InputScript::developerKeyName(uint8 functionKey)
     return 0;
 }
 
-bool InputScript::load(const std::string& path, std::string& error)
+Result InputScript::load(const std::string& path)
 {
     events.clear();
     FILE* file = fopen(path.c_str(), "rb");
     if (!file)
     {
-        error = path + ": cannot read the input script: " + strerror(errno);
-        return false;
+        return Result::failure(path + ": cannot read the input script: " + strerror(errno));
     }
     std::string text;
     char buffer[65536];
@@ -241,15 +245,13 @@ bool InputScript::load(const std::string& path, std::string& error)
         if (memchr(buffer, 0, n))
         {
             fclose(file);
-            error = path + ": expected a text file, found a zero byte";
-            return false;
+            return Result::failure(path + ": expected a text file, found a zero byte");
         }
         if (text.size() + n > MAX_SCRIPT_BYTES)
         {
             fclose(file);
-            error = path + ": an input script holds at most " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) +
-                    " MiB";
-            return false;
+            return Result::failure(path + ": an input script holds at most " +
+                                   std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB");
         }
         text.append(buffer, n);
     }
@@ -258,24 +260,22 @@ bool InputScript::load(const std::string& path, std::string& error)
     fclose(file);
     if (failed)
     {
-        error = path + ": cannot read the input script: " + strerror(reason);
-        return false;
+        return Result::failure(path + ": cannot read the input script: " + strerror(reason));
     }
-    return parse(text, path, error);
+    return parse(text, path);
 }
 
-bool InputScript::parse(const std::string& text, const std::string& name, std::string& error)
+Result InputScript::parse(const std::string& text, const std::string& name)
 {
     events.clear();
     if (text.find('\0') != std::string::npos)
     {
-        error = name + ": expected a text file, found a zero byte";
-        return false;
+        return Result::failure(name + ": expected a text file, found a zero byte");
     }
     if (text.size() > MAX_SCRIPT_BYTES)
     {
-        error = name + ": an input script holds at most " + std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB";
-        return false;
+        return Result::failure(name + ": an input script holds at most " +
+                               std::to_string(MAX_SCRIPT_BYTES / (1024 * 1024)) + " MiB");
     }
     static const char BYTE_ORDER_MARK[] = "\xEF\xBB\xBF";
     const size_t start = text.compare(0, 3, BYTE_ORDER_MARK) == 0 ? 3 : 0;
@@ -287,9 +287,9 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
     {
         const size_t stop = text.find_first_of("\r\n", at);
         const std::string line = text.substr(at, stop == std::string::npos ? std::string::npos : stop - at);
-        at = stop == std::string::npos ? text.size()
+        at = stop == std::string::npos                                                  ? text.size()
              : (text[stop] == '\r' && stop + 1 < text.size() && text[stop + 1] == '\n') ? stop + 2
-                                                                                      : stop + 1;
+                                                                                        : stop + 1;
         number++;
         const std::string content = trim(line);
         if (content.empty() || content[0] == '#')
@@ -301,29 +301,26 @@ bool InputScript::parse(const std::string& text, const std::string& name, std::s
         {
             if (content != HEADER)
             {
-                error = where + "expected the header '" + HEADER + "', not " + quote(content);
-                return false;
+                return Result::failure(where + "expected the header '" + HEADER + "', not " + quote(content));
             }
             headerSeen = true;
             continue;
         }
         InputEvent event;
-        const std::string problem = parser.parse(content, previousFrame, event);
-        if (!problem.empty())
+        const Result parsed = parser.parse(content, previousFrame, event);
+        if (!parsed)
         {
-            error = where + problem;
             events.clear();
-            return false;
+            return Result::failure(where + parsed.message());
         }
         previousFrame = event.frame;
         events.push_back(event);
     }
     if (!headerSeen)
     {
-        error = name + ": expected the header '" + HEADER + "', found an empty script";
-        return false;
+        return Result::failure(name + ": expected the header '" + HEADER + "', found an empty script");
     }
-    return true;
+    return Result();
 }
 
 std::string InputScript::format(const InputEvent& event)

@@ -36,7 +36,8 @@ bool ResumeState::load(const std::string& path)
         {
             int x = 0;
             int y = 0;
-            placed = static_cast<bool>(words >> x >> y) && x > -100000 && x < 100000 && y > -100000 && y < 100000;
+            placed =
+                static_cast<bool>(words >> x >> y) && x > -100000 && x < 100000 && y > -100000 && y < 100000;
             windowX = placed ? x : 0;
             windowY = placed ? y : 0;
         }
@@ -44,7 +45,7 @@ bool ResumeState::load(const std::string& path)
     return true;
 }
 
-bool ResumeState::save(const std::string& path, std::string& error) const
+Result ResumeState::save(const std::string& path) const
 {
     std::string text = std::string(HEADER) + "\n";
     if (!screen.empty())
@@ -62,9 +63,8 @@ bool ResumeState::save(const std::string& path, std::string& error) const
     std::string reason;
     if (!hostio::writeFile(path, text, reason))
     {
-        error = path + ": cannot write the resume file: " + reason;
-        return false;
+        return Result::failure(path + ": cannot write the resume file: " + reason);
     }
-    return true;
+    return Result();
 }
 } // namespace hmi

@@ -130,7 +130,8 @@ public:
                 }
                 return fail("unexpected argument " + quote(arg));
             }
-            if ((option->id == OPT_INPUT && seen[OPT_REPLAY]) || (option->id == OPT_REPLAY && seen[OPT_INPUT]))
+            if ((option->id == OPT_INPUT && seen[OPT_REPLAY]) ||
+                (option->id == OPT_REPLAY && seen[OPT_INPUT]))
             {
                 return fail("--input and --replay are the same option");
             }
@@ -184,10 +185,10 @@ public:
                 result.out = text;
                 return result;
             }
-            const std::string problem = apply(*option, values);
-            if (!problem.empty())
+            const Result applied = apply(*option, values);
+            if (!applied)
             {
-                return fail(problem);
+                return fail(applied.message());
             }
         }
         return checkCombinations();
@@ -206,8 +207,8 @@ private:
         return 0;
     }
 
-    /// Stores the option's values; returns the problem, or an empty text when they are good.
-    std::string apply(const OptionInfo& option, const std::vector<std::string>& values)
+    /// Stores the option's values; a failure says what is wrong with them.
+    Result apply(const OptionInfo& option, const std::vector<std::string>& values)
     {
         const std::string name = option.name;
         uint32 number = 0;
@@ -216,8 +217,8 @@ private:
         case OPT_ZOOM:
             if (!parseWholeNumber(values[0], MIN_ZOOM, MAX_ZOOM, number))
             {
-                return "--zoom needs a whole number from " + rangeText(MIN_ZOOM, MAX_ZOOM) + ", not " +
-                       quote(values[0]);
+                return Result::failure("--zoom needs a whole number from " + rangeText(MIN_ZOOM, MAX_ZOOM) +
+                                       ", not " + quote(values[0]));
             }
             options.zoom = static_cast<int>(number);
             break;
@@ -230,27 +231,27 @@ private:
         case OPT_SCREEN:
             if (values[0].empty())
             {
-                return "--screen needs the name of a screen";
+                return Result::failure("--screen needs the name of a screen");
             }
             options.screen = values[0];
             break;
         case OPT_FRAMES:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--frames needs a whole number of frames from " + rangeText(1, MAX_FRAME) + ", not " +
-                       quote(values[0]);
+                return Result::failure("--frames needs a whole number of frames from " +
+                                       rangeText(1, MAX_FRAME) + ", not " + quote(values[0]));
             }
             options.frames = number;
             break;
         case OPT_SCREENSHOT_EVERY:
             if (!parseWholeNumber(values[0], 1, MAX_FRAME, number))
             {
-                return "--screenshot-every needs a whole number of frames from " + rangeText(1, MAX_FRAME) +
-                       ", not " + quote(values[0]);
+                return Result::failure("--screenshot-every needs a whole number of frames from " +
+                                       rangeText(1, MAX_FRAME) + ", not " + quote(values[0]));
             }
             if (values[1].empty())
             {
-                return "--screenshot-every needs a folder after the number of frames";
+                return Result::failure("--screenshot-every needs a folder after the number of frames");
             }
             options.screenshotEvery = number;
             options.screenshotDir = values[1];
@@ -259,14 +260,15 @@ private:
         case OPT_COMPARE:
             if (!hasImageExtension(values[0]))
             {
-                return name + " needs a file name ending in .png or .bmp, not " + quote(values[0]);
+                return Result::failure(name + " needs a file name ending in .png or .bmp, not " +
+                                       quote(values[0]));
             }
             (option.id == OPT_SCREENSHOT ? options.screenshotFile : options.compareGolden) = values[0];
             break;
         case OPT_RESUME:
             if (values[0].empty())
             {
-                return "--resume needs a file name";
+                return Result::failure("--resume needs a file name");
             }
             options.resumeFile = values[0];
             break;
@@ -277,7 +279,7 @@ private:
         case OPT_SKIN:
             if (values[0].empty())
             {
-                return name + " needs a file name";
+                return Result::failure(name + " needs a file name");
             }
             (option.id == OPT_RECORD  ? options.recordFile
              : option.id == OPT_STATS ? options.statsFile
@@ -287,7 +289,7 @@ private:
         default:
             break;
         }
-        return std::string();
+        return Result();
     }
 
     CommandLineResult checkCombinations()
@@ -332,10 +334,11 @@ private:
         {
             for (size_t b = a + 1; b < count; b++)
             {
-                if ((files[a].written || files[b].written) && !files[a].file.empty() && !files[b].file.empty() &&
-                    sameFile(files[a].file, files[b].file))
+                if ((files[a].written || files[b].written) && !files[a].file.empty() &&
+                    !files[b].file.empty() && sameFile(files[a].file, files[b].file))
                 {
-                    return fail(std::string(files[a].option) + " and " + files[b].option + " name the same file");
+                    return fail(std::string(files[a].option) + " and " + files[b].option +
+                                " name the same file");
                 }
             }
         }
@@ -423,18 +426,13 @@ CommandLineResult parseCommandLine(int argc, const char* const* argv, SimulatorO
     return result;
 }
 
-SimulatorOptions handleCommandLine(int argc, const char* const* argv)
+CommandLineResult handleCommandLine(int argc, const char* const* argv, SimulatorOptions& options)
 {
-    SimulatorOptions options;
     const CommandLineResult result = parseCommandLine(argc, argv, options);
-    if (!result.run)
-    {
-        fputs(result.out.c_str(), stdout);
-        fputs(result.err.c_str(), stderr);
-        fflush(stdout);
-        exit(result.exitStatus);
-    }
-    return options;
+    fputs(result.out.c_str(), stdout);
+    fputs(result.err.c_str(), stderr);
+    fflush(stdout);
+    return result;
 }
 
 } // namespace hmi

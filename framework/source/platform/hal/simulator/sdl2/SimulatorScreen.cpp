@@ -10,12 +10,14 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
 #include <hmi/Utils.hpp>
 #include <hmi/hal/HAL.hpp>
+#include <platform/hal/simulator/sdl2/DisplayImage.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 namespace hmi
@@ -47,6 +49,12 @@ bool readPngSize(const char* path, int& width, int& height)
     width = w > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(w);
     height = h > 0x7FFFFFFFu ? 0x7FFFFFFF : static_cast<int>(h);
     return true;
+}
+
+/// "W x H".
+std::string sizeText(int width, int height)
+{
+    return std::to_string(width) + " x " + std::to_string(height);
 }
 
 /// Whether the skin lies under the display image (opaque or with soft edges) or over it.
@@ -171,39 +179,43 @@ void SimulatorScreen::closeWindow()
     }
 }
 
-SDL_Surface* SimulatorScreen::readSkinImage(const char* path, int displayWidth, int displayHeight)
+Result SimulatorScreen::readSkinImage(const char* path, int displayWidth, int displayHeight,
+                                      SDL_Surface*& surface)
 {
-    const int largest = limits::MAX_SKIN_SIZE;
+    surface = 0;
+    const std::string name = path;
+    const std::string largest = std::to_string(limits::MAX_SKIN_SIZE);
+    const std::string tooLarge = " pixels, larger than " + largest + " x " + largest;
     // A PNG tells its size in its header: a huge one is refused before it is decoded.
     int width = 0;
     int height = 0;
-    if (readPngSize(path, width, height) && (width > largest || height > largest))
+    if (readPngSize(path, width, height) && (width > limits::MAX_SKIN_SIZE || height > limits::MAX_SKIN_SIZE))
     {
-        hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, width, height, largest,
-                   largest);
-        return 0;
+        return Result::failure("Skin image " + name + " is " + sizeText(width, height) + tooLarge);
     }
-    SDL_Surface* surface = IMG_Load(path);
-    if (!surface)
+    SDL_Surface* image = IMG_Load(path);
+    if (!image)
     {
-        hmi_printf("Unable to load skin image from %s\n", path);
-        return 0;
+        return Result::failure("Unable to load skin image from " + name);
     }
-    if (surface->w > largest || surface->h > largest)
+    Result checked;
+    if (image->w > limits::MAX_SKIN_SIZE || image->h > limits::MAX_SKIN_SIZE)
     {
-        hmi_printf("Skin image %s is %d x %d pixels, larger than %d x %d\n", path, surface->w, surface->h,
-                   largest, largest);
-        SDL_FreeSurface(surface);
-        return 0;
+        checked = Result::failure("Skin image " + name + " is " + sizeText(image->w, image->h) + tooLarge);
     }
-    if (surface->w < displayWidth || surface->h < displayHeight)
+    else if (image->w < displayWidth || image->h < displayHeight)
     {
-        hmi_printf("Skin image %s is %d x %d pixels, smaller than the %d x %d display\n", path, surface->w,
-                   surface->h, displayWidth, displayHeight);
-        SDL_FreeSurface(surface);
-        return 0;
+        checked = Result::failure("Skin image " + name + " is " + sizeText(image->w, image->h) +
+                                  " pixels, smaller than the " + sizeText(displayWidth, displayHeight) +
+                                  " display");
     }
-    return surface;
+    if (!checked)
+    {
+        SDL_FreeSurface(image);
+        return checked;
+    }
+    surface = image;
+    return Result();
 }
 
 void SimulatorScreen::setSkin(bool portrait, SDL_Surface* surface, int x, int y)
@@ -352,24 +364,25 @@ void SimulatorScreen::show(const Rect& area, const uint8* display24)
     window.present(partial ? &windowArea : 0);
 }
 
-SDL_Surface* SimulatorScreen::capture()
+Result SimulatorScreen::captureBmp(std::vector<uint8>& bmp)
 {
+    bmp.clear();
     SDL_Renderer* renderer = window.getRenderer();
     if (!renderer)
     {
-        return 0;
+        return Result();
     }
     int width = 0;
     int height = 0;
     if (SDL_GetRendererOutputSize(renderer, &width, &height) != 0)
     {
-        return 0;
+        return Result();
     }
     SDL_Surface* surface =
         SDL_CreateRGBSurface(0, width, height, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000);
     if (!surface)
     {
-        return 0;
+        return Result();
     }
     // The back buffer's content after a present is undefined on some renderers, so the window
     // is composed again before it is read. The pixels are read in the surface's own format;
@@ -384,7 +397,13 @@ SDL_Surface* SimulatorScreen::capture()
         SDL_Surface* unzoomed = shrink(surface, scale);
         SDL_FreeSurface(surface);
         surface = unzoomed;
+        if (!surface)
+        {
+            return Result();
+        }
     }
-    return surface;
+    const Result encoded = DisplayImage::encodeBmp(surface, bmp);
+    SDL_FreeSurface(surface);
+    return encoded;
 }
 } // namespace hmi

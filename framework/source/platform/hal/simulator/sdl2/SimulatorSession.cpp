@@ -30,37 +30,35 @@ uint64 wallMicros()
                                    .count());
 }
 
-/// Creates the folder path and the folders above it; an existing folder is no error. On a
-/// problem returns false with the folder and the reason in error.
-bool makeFolders(const std::string& path, std::string& error)
+/// Creates the folder path and the folders above it; an existing folder is no error. A
+/// failure names the folder and the reason.
+Result makeFolders(const std::string& path)
 {
     for (size_t at = path.find('/', 1); at != std::string::npos; at = path.find('/', at + 1))
     {
         const std::string folder = path.substr(0, at);
         if (mkdir(folder.c_str(), 0777) != 0 && errno != EEXIST)
         {
-            error = folder + ": cannot create the folder: " + strerror(errno);
-            return false;
+            return Result::failure(folder + ": cannot create the folder: " + strerror(errno));
         }
     }
     if (!path.empty() && path.back() != '/' && mkdir(path.c_str(), 0777) != 0 && errno != EEXIST)
     {
-        error = path + ": cannot create the folder: " + strerror(errno);
-        return false;
+        return Result::failure(path + ": cannot create the folder: " + strerror(errno));
     }
-    return true;
+    return Result();
 }
 
 /// Creates the folders a file is to be written into.
-bool makeFoldersFor(const std::string& file, std::string& error)
+Result makeFoldersFor(const std::string& file)
 {
     const size_t slash = file.rfind('/');
-    return slash == std::string::npos || slash == 0 || makeFolders(file.substr(0, slash), error);
+    return slash == std::string::npos || slash == 0 ? Result() : makeFolders(file.substr(0, slash));
 }
 
 /// Whether an image can be created at path: its folder takes new files and the path is no
 /// folder. The file itself is only written when the image exists.
-bool canWriteImage(const std::string& path, std::string& error)
+Result canWriteImage(const std::string& path)
 {
     const size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
@@ -84,10 +82,9 @@ bool canWriteImage(const std::string& path, std::string& error)
     }
     if (reason != 0)
     {
-        error = path + ": cannot write the image: " + strerror(reason);
-        return false;
+        return Result::failure(path + ": cannot write the image: " + strerror(reason));
     }
-    return true;
+    return Result();
 }
 
 std::string colorText(uint32 rgb)
@@ -98,7 +95,10 @@ std::string colorText(uint32 rgb)
 }
 } // namespace
 
-SimulatorSession::SimulatorSession() : nextEvent(0), frame(0), installedOn(0), screenNamer(0) {}
+SimulatorSession::SimulatorSession()
+    : nextEvent(0), frame(0), installedOn(0), screenNamer(0), exitStatus(0), failed(false)
+{
+}
 
 SimulatorSession::~SimulatorSession()
 {
@@ -111,25 +111,35 @@ SimulatorSession::~SimulatorSession()
     closeFiles();
 }
 
-bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& error)
+Result SimulatorSession::start(const SimulatorOptions& newOptions)
 {
     closeFiles();
     options = newOptions;
     nextEvent = 0;
     frame = 0;
-    if (!options.inputFile.empty() && !script.load(options.inputFile, error))
+    exitStatus = 0;
+    failed = false;
+    if (!options.inputFile.empty())
     {
-        return false;
+        const Result loaded = script.load(options.inputFile);
+        if (!loaded)
+        {
+            return loaded;
+        }
     }
     // What would only fail at the end of a long run fails before its first frame: a golden
     // image that cannot be read (unless it is to be written) and an image that cannot be
     // written where it is asked for.
-    goldenRead = !options.compareGolden.empty() && golden.load(options.compareGolden, error);
-    if (!options.compareGolden.empty() && !goldenRead && !options.updateGolden)
+    goldenRead = false;
+    if (!options.compareGolden.empty())
     {
-        return false;
+        const Result read = golden.load(options.compareGolden);
+        goldenRead = read.ok();
+        if (!read && !options.updateGolden)
+        {
+            return read;
+        }
     }
-    error.clear();
     const std::vector<InputEvent>& events = script.getEvents();
     if (options.frames && !events.empty() && events.back().frame > options.frames)
     {
@@ -142,55 +152,64 @@ bool SimulatorSession::start(const SimulatorOptions& newOptions, std::string& er
                 options.inputFile.c_str(), late, late == 1 ? "" : "s", static_cast<unsigned>(options.frames));
     }
     // Every file asked for is written, its folders made first.
-    if (!options.screenshotDir.empty() && !makeFolders(options.screenshotDir, error))
-    {
-        return false;
-    }
+    Result usable = options.screenshotDir.empty() ? Result() : makeFolders(options.screenshotDir);
     for (const std::string* file : {&options.screenshotFile, &options.statsFile, &options.recordFile})
     {
-        if (!file->empty() && !makeFoldersFor(*file, error))
+        if (usable && !file->empty())
         {
-            return false;
+            usable = makeFoldersFor(*file);
         }
     }
-    if (!options.screenshotFile.empty() && !canWriteImage(options.screenshotFile, error))
+    if (usable && !options.screenshotFile.empty())
     {
-        return false;
+        usable = canWriteImage(options.screenshotFile);
     }
-    if (!options.screenshotDir.empty() && !canWriteImage(options.screenshotDir + "/frame_000001.png", error))
+    if (usable && !options.screenshotDir.empty())
     {
-        return false;
+        usable = canWriteImage(options.screenshotDir + "/frame_000001.png");
+    }
+    if (!usable)
+    {
+        return usable;
     }
     if (!options.statsFile.empty())
     {
         if (!statsFile.open(options.statsFile))
         {
-            error = options.statsFile + ": cannot write the statistics: " + statsFile.reason();
-            return false;
+            return Result::failure(options.statsFile +
+                                   ": cannot write the statistics: " + statsFile.reason());
         }
         statsFile.print("%s\n", FrameStatistics::csvHeader());
     }
-    if (!options.recordFile.empty() && !recorder.open(options.recordFile, error))
+    if (!options.recordFile.empty())
     {
-        closeFiles();
-        return false;
+        const Result opened = recorder.open(options.recordFile);
+        if (!opened)
+        {
+            closeFiles();
+            return opened;
+        }
     }
     if (recorder.isOpen() && !options.screen.empty())
     {
-        recorder.comment("started at the screen " + options.screen + ": replay with --screen " + options.screen);
+        recorder.comment("started at the screen " + options.screen + ": replay with --screen " +
+                         options.screen);
     }
-    return true;
+    return Result();
 }
 
-void SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
+Result SimulatorSession::install(HALSDL2& hal, const SimulatorOptions& newOptions)
 {
-    std::string error;
-    if (!start(newOptions, error))
+    const Result started = start(newOptions);
+    if (!started)
     {
-        fail(2, error);
+        // A run that cannot start leaves no half-written statistics behind.
+        statsFile.discard();
+        return started;
     }
     hal.setFrameHook(this);
     installedOn = &hal;
+    return Result();
 }
 
 void SimulatorSession::halDestroyed(HALSDL2& hal)
@@ -291,17 +310,15 @@ void SimulatorSession::afterFrame(HALSDL2& hal, const SimulatorFrameStats& stats
 
 void SimulatorSession::runEnded(HALSDL2& hal)
 {
-    const int status = finish(hal);
-    if (status != 0)
+    if (!failed)
     {
-        fflush(stderr);
-        exit(status);
+        exitStatus = finish(hal);
     }
+    fflush(stderr);
 }
 
 int SimulatorSession::finish(HALSDL2& hal)
 {
-    std::string error;
     if (!options.resumeFile.empty())
     {
         // Where the person left off, for the next start with the same file.
@@ -309,37 +326,47 @@ int SimulatorSession::finish(HALSDL2& hal)
         state.screen = screenNamer ? screenNamer() : "";
         state.zoom = hal.getZoom();
         state.placed = hal.getWindow().isOpen() && hal.getWindow().getPosition(state.windowX, state.windowY);
-        if (!makeFoldersFor(options.resumeFile, error) || !state.save(options.resumeFile, error))
+        Result saved = makeFoldersFor(options.resumeFile);
+        if (saved)
         {
-            fail(2, error);
+            saved = state.save(options.resumeFile);
+        }
+        if (!saved)
+        {
+            return fail(saved.message());
         }
     }
-    if (recorder.isOpen() && !recorder.finish(frame, error))
+    const Result recorded = recorder.finish(frame);
+    if (!recorded)
     {
-        fail(2, error);
+        return fail(recorded.message());
     }
     if (!closeFiles())
     {
-        fail(2, options.statsFile + ": cannot write the statistics: " + statsFile.reason());
+        return fail(options.statsFile + ": cannot write the statistics: " + statsFile.reason());
     }
     if (options.screenshotFile.empty() && options.compareGolden.empty())
     {
         return 0;
     }
     const DisplayImage image = currentImage(hal);
-    if (!options.screenshotFile.empty())
+    if (!options.screenshotFile.empty() && !saveImage(image, options.screenshotFile))
     {
-        saveImage(image, options.screenshotFile);
+        return exitStatus;
     }
     if (options.compareGolden.empty())
     {
         return 0;
     }
-    const DisplayImage::Difference difference = goldenRead ? image.compareWith(golden) : DisplayImage::Difference();
+    const DisplayImage::Difference difference =
+        goldenRead ? image.compareWith(golden) : DisplayImage::Difference();
     if (options.updateGolden && (!goldenRead || difference.sizesDiffer || difference.pixels != 0))
     {
         // Asked for on purpose: the display becomes the golden image.
-        saveImage(image, options.compareGolden);
+        if (!saveImage(image, options.compareGolden))
+        {
+            return exitStatus;
+        }
         printf("%s: golden image written (%s)\n", options.compareGolden.c_str(),
                !goldenRead ? "there was none" : "the display differed from it");
         fflush(stdout);
@@ -359,8 +386,8 @@ int SimulatorSession::finish(HALSDL2& hal)
     // The marked image goes beside the actual one, or beside the golden when none is written.
     const std::string diffPath =
         (options.screenshotFile.empty() ? options.compareGolden : options.screenshotFile) + ".diff.png";
-    const std::string marked =
-        image.diffAgainst(golden).save(diffPath, error) ? "differences marked in " + diffPath : error;
+    const Result diffSaved = image.diffAgainst(golden).save(diffPath);
+    const std::string marked = diffSaved ? "differences marked in " + diffPath : diffSaved.message();
     fprintf(stderr, "%s: %u pixel%s; the first at (%d, %d) is %s, expected %s; %s\n",
             options.compareGolden.c_str(), static_cast<unsigned>(difference.pixels),
             difference.pixels == 1 ? " differs" : "s differ", difference.firstX, difference.firstY,
@@ -380,22 +407,34 @@ std::string SimulatorSession::titleText() const
     return statistics.titleText();
 }
 
-void SimulatorSession::saveImage(const DisplayImage& image, const std::string& path)
+bool SimulatorSession::saveImage(const DisplayImage& image, const std::string& path)
 {
-    std::string error;
-    if (!makeFoldersFor(path, error) || !image.save(path, error))
+    if (failed)
     {
-        fail(2, error);
+        return false; // the run is ending already
     }
+    Result saved = makeFoldersFor(path);
+    if (saved)
+    {
+        saved = image.save(path);
+    }
+    if (!saved)
+    {
+        fail(saved.message());
+    }
+    return saved.ok();
 }
 
-void SimulatorSession::fail(int status, const std::string& problem)
+int SimulatorSession::fail(const std::string& problem)
 {
     // A run that fails leaves no half-written statistics behind.
     statsFile.discard();
     fprintf(stderr, "%s\n", problem.c_str());
     fflush(stderr);
-    exit(status);
+    failed = true;
+    exitStatus = 2;
+    HALSDL2::stopApplication();
+    return exitStatus;
 }
 
 bool SimulatorSession::closeFiles()
