@@ -371,9 +371,12 @@ protected:
     }
 
     /// The simulator's window: the newest visible window with the application's title.
-    static std::string findWindow()
+    /// The title the program gives its window.
+    virtual std::string windowTitle() const { return "MyApplication"; }
+
+    std::string findWindow() const
     {
-        return capture("xdotool search --onlyvisible --name '^MyApplication' 2>/dev/null | tail -n 1");
+        return capture("xdotool search --onlyvisible --name '^" + windowTitle() + "' 2>/dev/null | tail -n 1");
     }
 
     /// Waits for the window (other than `replaced`, when given) and keeps it in `window`: SDL
@@ -1082,6 +1085,8 @@ class ShowcaseEndToEndTest : public SimulatorEndToEndTest
 {
 protected:
     std::string program() const override { return HMI_BINARY_DIR "/bin/norvax_showcase"; }
+    // Its own title, so that its window and the specified program's can be told apart.
+    std::string windowTitle() const override { return "NORVAX Showcase"; }
 
     /// Whether the program still runs (it ends on a failed assertion).
     bool running()
@@ -1234,6 +1239,7 @@ TEST_F(ShowcaseEndToEndTest, TheArrowKeysGoToTheNeighbouringScreens)
 {
     Image shot;
     ASSERT_TRUE(showsScreen(SCREENS[0], shot));
+    EXPECT_EQ("NORVAX Showcase", title());
     xdotool("key --window " + window + " Right");
     EXPECT_TRUE(showsScreen(SCREENS[1], shot));
     // One key a frame reaches the application, so each press waits for its screen.

@@ -218,6 +218,26 @@ private:
 };
 
 /// The screens of screens.txt in order; false with a message on a malformed line.
+/// The title of the program's window, from the "title" line of screens.txt.
+std::string windowTitle = "MyApplication";
+
+/// Whether text can stand in a C string literal as it is and in a window title.
+bool isTitle(const std::string& text)
+{
+    if (text.empty() || text.size() > 100)
+    {
+        return false;
+    }
+    for (char c : text)
+    {
+        if (c < ' ' || c > '~' || c == '"' || c == '\\')
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
 bool readScreens(const std::string& path, std::vector<std::string>& screens, std::string& error)
 {
     std::ifstream in(path);
@@ -240,9 +260,22 @@ bool readScreens(const std::string& path, std::vector<std::string>& screens, std
         {
             continue;
         }
+        if (kind == "title")
+        {
+            const std::string title = line.substr(line.find("title") + 5);
+            const size_t first = title.find_first_not_of(" \t");
+            windowTitle = first == std::string::npos ? "" : title.substr(first);
+            if (!isTitle(windowTitle))
+            {
+                error = path + ":" + std::to_string(number) +
+                        ": expected: title TEXT (printable ASCII without quotes or backslashes)";
+                return false;
+            }
+            continue;
+        }
         if (kind != "screen" || !isScreenName(name) || !rest.empty())
         {
-            error = path + ":" + std::to_string(number) + ": expected: screen NAME";
+            error = path + ":" + std::to_string(number) + ": expected: screen NAME (or title TEXT)";
             return false;
         }
         for (const std::string& s : screens)
@@ -525,7 +558,12 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     }
     s += R"(};
 
-// The screen table the simulator's --screen and the test kit use (simulator/HmiInit.hpp).
+// The window title and the screen table the simulator and the test kit use (simulator/HmiInit.hpp).
+const char* hmi::applicationTitle()
+{
+    return ")" + windowTitle + R"(";
+}
+
 hmi::uint16 hmi::applicationScreenCount()
 {
     return FrontendApplicationBase::NUMBER_OF_SCREENS;

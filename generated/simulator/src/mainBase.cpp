@@ -134,7 +134,7 @@ int setupSimulator(int argc, char** argv, hmi::HAL& hal)
 
     // One frame every 16.6667 ms, about 60 per second; replaces the constructor's 30 ms.
     simulatorHAL.setVsyncInterval(16.6667f);
-    hmi::HALSDL2::setWindowTitle("MyApplication");
+    hmi::HALSDL2::setWindowTitle(hmi::applicationTitle()); // "MyApplication" for the specified one
 
     const bool sdl_init_result = simulatorHAL.sdl_init(argc, argv);
     if (!sdl_init_result && simulatorHAL.isDisplayMissing())

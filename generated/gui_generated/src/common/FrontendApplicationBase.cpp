@@ -21,7 +21,12 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
 
 const char* const FrontendApplicationBase::SCREEN_NAMES[NUMBER_OF_SCREENS] = {"BootScreen"};
 
-// The screen table the simulator's --screen and the test kit use (simulator/HmiInit.hpp).
+// The window title and the screen table the simulator and the test kit use (simulator/HmiInit.hpp).
+const char* hmi::applicationTitle()
+{
+    return "MyApplication";
+}
+
 hmi::uint16 hmi::applicationScreenCount()
 {
     return FrontendApplicationBase::NUMBER_OF_SCREENS;

@@ -39,6 +39,8 @@ HAL& initializeApplication(HAL& hal, uint16* bitmapCache, uint32 bitmapCacheSize
 /// next frame) and the one requested last. tools/newscreen defines them in the application's
 /// generated FrontendApplicationBase.cpp, from screens.txt.
 uint16 applicationScreenCount();
+/// The title of the program's window: the "title" line of screens.txt, "MyApplication" without one.
+const char* applicationTitle();
 const char* applicationScreenName(uint16 index);
 void gotoApplicationScreen(uint16 index);
 uint16 applicationRequestedScreen();
