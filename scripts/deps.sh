@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the simulator and the tests need, when missing
-# (clang: the fuzz targets of scripts/fuzz.sh).
+# (clang: the fuzz targets of scripts/fuzz.sh; inotify-tools: scripts/run.sh --watch).
 set -euo pipefail
 
 PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
           libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
-          xvfb xdotool xclip clang)
+          xvfb xdotool xclip inotify-tools clang)
 
 missing=()
 for p in "${PACKAGES[@]}"; do

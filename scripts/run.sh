@@ -1,16 +1,47 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the simulator and starts it. With --showcase first, the
-# showcase program is built and started instead; the options that follow are the simulator's.
+# Installs what is missing, builds the simulator and starts it. Before the simulator's own
+# options (which follow and are passed on):
+#   --showcase   the showcase program instead
+#   --app DIR    the application in DIR (made by build/bin/newscreen --new-app DIR NAME)
+#   --watch      rebuild and restart whenever a source, asset or screens.txt of the
+#                application changes (see scripts/watch.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 target=simulator
 program=norvax_simulator
-if [ "${1:-}" = "--showcase" ]; then
-    shift
-    target=showcase
-    program=norvax_showcase
-fi
+appdir=$root
+watch=0
+configure=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --showcase)
+        target=showcase
+        program=norvax_showcase
+        appdir=$root/showcase
+        shift
+        ;;
+    --app)
+        appdir="$(cd "${2:?--app needs the application folder}" && pwd)"
+        # The application's CMakeLists.txt names its program: add_executable(NAME ...).
+        target="$(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$appdir/CMakeLists.txt" | head -n 1)"
+        [ -n "$target" ] || { echo "run.sh: $appdir/CMakeLists.txt has no add_executable(NAME ...)" >&2; exit 2; }
+        program=$target
+        configure=(-DHMI_APPS="$appdir")
+        shift 2
+        ;;
+    --watch)
+        watch=1
+        shift
+        ;;
+    *)
+        break
+        ;;
+    esac
+done
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "${configure[@]}"
 cmake --build "$root/build" -j"$(nproc)" --target "$target"
+if [ "$watch" = 1 ]; then
+    exec "$root/scripts/watch.sh" "$root/build" "$target" "$appdir" "$root/build/bin/$program" "$@"
+fi
 exec "$root/build/bin/$program" "$@"

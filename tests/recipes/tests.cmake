@@ -6,3 +6,9 @@ if(TARGET simulator)
            COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/ci_recipe.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
   set_tests_properties(Recipes.TheCIRecipeRunsAsPastedOnAFreshCopy PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
 endif()
+if(TARGET simulator)
+  add_test(NAME Recipes.WatchRebuildsAndRestartsOnASaveAndKeepsTheProgramOnAFailedBuild
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/watch.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Recipes.WatchRebuildsAndRestartsOnASaveAndKeepsTheProgramOnAFailedBuild
+                       PROPERTIES TIMEOUT 120)
+endif()
