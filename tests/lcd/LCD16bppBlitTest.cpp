@@ -66,6 +66,22 @@ TEST_F(LCD16bppBlit, Rgb565BlendsWithShiftWideningOfBoth)
     }
 }
 
+// A bitmap as wide as the frame buffer: its full lines lie back to back in both, so the part
+// of two of its rows goes in one block copy.
+TEST_F(LCD16bppBlit, OpaqueRgb565AsWideAsTheFrameBufferIsOneBlockCopy)
+{
+    std::vector<uint16_t> wide(W * 4);
+    for (size_t i = 0; i < wide.size(); i++)
+    {
+        wide[i] = static_cast<uint16_t>(i * 0x3C1Du + 7);
+    }
+    const Rect source(0, 1, W, 4);
+    const Rect part(0, 1, W, 2);
+    expectDrawn([&] { lcd.blitCopy(wide.data(), source, part, 255, false); },
+                [&](int i, uint16_t) -> uint16_t { return wide[i]; }, source, part);
+    EXPECT_EQ(1, hal.blockCopies);
+}
+
 TEST_F(LCD16bppBlit, OpaqueRgb565CopiesLinesAndIgnoresTheTransparencyFlag)
 {
     lcd.blitCopy(RGB565_PIXELS, SOURCE, PART, 255, true);

@@ -119,6 +119,13 @@ void LCD16bpp::blitCopy(const uint16_t* sourceData, const Rect& source, const Re
         // pixels carry no alpha.
         uint16_t* dst = frameBuffer + area.part.x + static_cast<int32>(area.part.y) * HAL::FRAME_BUFFER_WIDTH;
         const uint16_t* line = src;
+        if (area.part.width == HAL::FRAME_BUFFER_WIDTH && area.source.width == HAL::FRAME_BUFFER_WIDTH)
+        {
+            // Full lines of a bitmap as wide as the frame buffer lie back to back in both.
+            hal->blockCopy(dst, line, static_cast<uint32_t>(area.part.width) * 2 * area.part.height);
+            hal->unlockFrameBuffer();
+            return;
+        }
         for (int16 y = 0; y < area.part.height; y++)
         {
             hal->blockCopy(dst, line, static_cast<uint32_t>(area.part.width) * 2);
