@@ -30,6 +30,8 @@ TEST(PixelArithmetic, LaneBlendsEqualTheChannelModelForEveryDestination)
                 const uint16_t d16 = static_cast<uint16_t>(d);
                 ASSERT_EQ(refBlend(s8, replicated(d16), a), pixel::blendOntoReplicated(s, d16, a))
                     << std::hex << "source " << s << " destination " << d << std::dec << " alpha " << int(a);
+                ASSERT_EQ(refBlend(s8, replicated(d16), a), pixel::blendOntoReplicated32(s, d16, a))
+                    << std::hex << "source " << s << " destination " << d << std::dec << " alpha " << int(a);
                 ASSERT_EQ(refBlend(s8, shifted(d16), a),
                           pixel::blendOntoShifted(static_cast<uint8_t>(s8.r), static_cast<uint8_t>(s8.g),
                                                   static_cast<uint8_t>(s8.b), d16, a))
@@ -45,23 +47,26 @@ TEST(PixelArithmetic, FillStoresExactlyCountPixelsAtAnyAlignment)
 {
     const uint16_t GUARD = 0xAAAA;
     const uint16_t values[] = {0x0000, 0x1234, 0xFFFF};
-    for (uint16_t value : values)
-    {
-        for (int start = 0; start < 8; start++)
+    // The vector fill where the core has vectors, the word fill elsewhere: both are checked.
+    for (auto fill : {pixel::fill565Vector, pixel::fill565Scalar})
+        for (uint16_t value : values)
         {
-            for (uint32_t count = 0; count <= 140; count++)
+            for (int start = 0; start < 8; start++)
             {
-                std::vector<uint16_t> memory(8 + 140 + 8, GUARD);
-                pixel::fill565(memory.data() + start, count, value);
-                for (size_t i = 0; i < memory.size(); i++)
+                for (uint32_t count = 0; count <= 140; count++)
                 {
-                    const bool inside = i >= static_cast<size_t>(start) && i < start + count;
-                    ASSERT_EQ(inside ? value : GUARD, memory[i])
-                        << "value " << value << " start " << start << " count " << count << " index " << i;
+                    std::vector<uint16_t> memory(8 + 140 + 8, GUARD);
+                    fill(memory.data() + start, count, value);
+                    for (size_t i = 0; i < memory.size(); i++)
+                    {
+                        const bool inside = i >= static_cast<size_t>(start) && i < start + count;
+                        ASSERT_EQ(inside ? value : GUARD, memory[i])
+                            << "value " << value << " start " << start << " count " << count << " index "
+                            << i;
+                    }
                 }
             }
         }
-    }
 }
 
 TEST(PixelArithmetic, ARGB8888LineMatchesThePixelModelAcrossRunsOfEveryKind)
@@ -92,18 +97,24 @@ TEST(PixelArithmetic, ARGB8888LineMatchesThePixelModelAcrossRunsOfEveryKind)
                 d = static_cast<uint16_t>(random());
             }
             const std::vector<uint16_t> before = dst;
-            pixel::blendLineARGB8888(dst.data(), src.data(), static_cast<uint32_t>(length), alpha);
-            for (size_t i = 0; i < length; i++)
+            // The vector lanes where the core has them, the 32-bit words elsewhere.
+            for (auto blend : {pixel::blendLineARGB8888Vector, pixel::blendLineARGB8888Scalar})
             {
-                const int sa = src[i] >> 24;
-                const int a = (sa * alpha) / 255;
-                const uint16_t expected = sa == 0 ? before[i]
-                                          : sa == 255 && alpha == 255
-                                              ? LCD16bpp::getNativeColor(src[i])
-                                              : refBlend(argbColor(src[i]), replicated(before[i]), a);
-                ASSERT_EQ(expected, dst[i]) << "line " << line << " pixel " << i << " alpha " << int(alpha);
+                dst = before;
+                blend(dst.data(), src.data(), static_cast<uint32_t>(length), alpha);
+                for (size_t i = 0; i < length; i++)
+                {
+                    const int sa = src[i] >> 24;
+                    const int a = (sa * alpha) / 255;
+                    const uint16_t expected = sa == 0 ? before[i]
+                                              : sa == 255 && alpha == 255
+                                                  ? LCD16bpp::getNativeColor(src[i])
+                                                  : refBlend(argbColor(src[i]), replicated(before[i]), a);
+                    ASSERT_EQ(expected, dst[i])
+                        << "line " << line << " pixel " << i << " alpha " << int(alpha);
+                }
+                ASSERT_EQ(before[length], dst[length]) << "pixel behind the line written";
             }
-            ASSERT_EQ(before[length], dst[length]) << "pixel behind the line written";
         }
     }
 }

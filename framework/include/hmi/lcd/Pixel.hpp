@@ -18,6 +18,21 @@
 #include <cstring>
 #include <hmi/hal/Types.hpp>
 
+#if defined(__ARM_FEATURE_DSP)
+#include <arm_acle.h>
+#endif
+
+/// 1 where GCC's vector extensions become vector instructions (SSE2, NEON, WebAssembly SIMD):
+/// the eight-pixel blend and the wide fill use them. Elsewhere (Cortex-M and other cores
+/// without SIMD, where the compiler would spell every lane out) the scalar loops are used.
+#if !defined(HMI_PIXEL_VECTORS)
+#if defined(__SSE2__) || defined(__ARM_NEON) || defined(__wasm_simd128__)
+#define HMI_PIXEL_VECTORS 1
+#else
+#define HMI_PIXEL_VECTORS 0
+#endif
+#endif
+
 namespace hmi
 {
 namespace pixel
@@ -144,6 +159,34 @@ inline uint16_t blendOntoReplicated(uint8_t r, uint8_t g, uint8_t b, uint16_t d,
     return blendOntoReplicated((static_cast<uint32_t>(r) << 16) | (static_cast<uint32_t>(g) << 8) | b, d, a);
 }
 
+// The same blend in 32-bit words, for cores without fast 64-bit arithmetic: red and blue in the
+// two 16-bit halves of one word, green alone. Each half holds a sum of two products of 8-bit
+// values (at most 255 * 255), so nothing carries across.
+
+/// Red and blue of a 0x..RRGGBB value in the halves of a word (0x00RR00BB).
+inline uint32_t redBlueOf(uint32_t rgb)
+{
+#if defined(__ARM_FEATURE_DSP)
+    return __uxtb16(rgb); // bytes 0 and 2 in one instruction
+#else
+    return rgb & 0x00FF00FF;
+#endif
+}
+
+/// Blends the 0x..RRGGBB source rgb onto d widened by replication, in 32-bit words; equal to
+/// blendOntoReplicated.
+inline uint16_t blendOntoReplicated32(uint32_t rgb, uint16_t d, uint32_t a)
+{
+    const uint32_t ia = 255 - a;
+    const uint32_t w = ((d & 0xF800u) << 8) | ((d & 0x001Fu) << 3);
+    const uint32_t rb = w | ((w >> 5) & 0x00070007u);
+    const uint32_t gw = (d & 0x07E0u) >> 3;
+    const uint32_t g = gw | (gw >> 6);
+    const uint32_t xrb = div255rb(redBlueOf(rgb) * a + rb * ia);
+    const uint32_t xg = div255(static_cast<uint16_t>(((rgb >> 8) & 0xFF) * a + g * ia));
+    return static_cast<uint16_t>(((xrb >> 8) & 0xF800) | ((xg << 3) & 0x07E0) | ((xrb & 0xFF) >> 3));
+}
+
 // Palettes: a 4-byte header (format, compression, entry count) and then the entries, read
 // byte-wise because palette data carries no alignment.
 
@@ -171,8 +214,41 @@ inline uint32_t readBGR(const uint8_t* p)
     return (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[1]) << 8) | p[0];
 }
 
+/// Stores value into count pixels two at a time in aligned 32-bit words, eight words per step.
+/// Any alignment of p.
+inline void fill565Scalar(uint16_t* p, uint32_t count, uint16_t value)
+{
+    if (count > 0 && (reinterpret_cast<uintptr_t>(p) & 2) != 0)
+    {
+        *p++ = value;
+        count--;
+    }
+    const uint32_t two = value * 0x10001u;
+    // Word stores through memcpy: one aligned store each, without aliasing trouble.
+    const auto store = [two](uint16_t* q) { std::memcpy(q, &two, sizeof(two)); };
+    for (uint32_t steps = count / 16; steps > 0; steps--, p += 16)
+    {
+        store(p);
+        store(p + 2);
+        store(p + 4);
+        store(p + 6);
+        store(p + 8);
+        store(p + 10);
+        store(p + 12);
+        store(p + 14);
+    }
+    for (uint32_t words = (count % 16) / 2; words > 0; words--, p += 2)
+    {
+        store(p);
+    }
+    if (count % 2 != 0)
+    {
+        *p = value;
+    }
+}
+
 /// Stores value into count pixels, 256 bytes per step and a short tail. Any alignment of p.
-inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
+inline void fill565Vector(uint16_t* p, uint32_t count, uint16_t value)
 {
     // Eight pixels in one vector register (a GCC and Clang extension); memcpy stores it at any
     // alignment.
@@ -203,6 +279,16 @@ inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
     {
         *p = value;
     }
+}
+
+/// Stores value into count pixels. Any alignment of p.
+inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
+{
+#if HMI_PIXEL_VECTORS
+    fill565Vector(p, count, value);
+#else
+    fill565Scalar(p, count, value);
+#endif
 }
 
 /// The alpha bytes of four 0xAARRGGBB pixels ORed together, in bits 24-31 and 56-63 of the result.
@@ -256,10 +342,43 @@ inline void blend8ARGB8888(uint16_t* dst, const uint32_t* src, uint8_t alpha)
     std::memcpy(dst, &out, sizeof(out));
 }
 
-/// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way:
-/// groups of eight are skipped when transparent and blended together otherwise; the last
-/// pixels of a line go one by one, opaque ones at global alpha 255 stored converted.
-inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+/// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way,
+/// one by one in 32-bit words: transparent pixels are passed over, opaque ones at global alpha
+/// 255 stored converted, the others blended.
+inline void blendLineARGB8888Scalar(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+{
+    const uint32_t* const end = src + count;
+    if (alpha == 255)
+    {
+        for (; src != end; src++, dst++)
+        {
+            const uint32_t p = *src;
+            const uint32_t sa = p >> 24;
+            if (sa == 255)
+            {
+                *dst = fromColor(p);
+            }
+            else if (sa != 0)
+            {
+                *dst = blendOntoReplicated32(p, *dst, sa); // div255(sa * 255) is sa
+            }
+        }
+        return;
+    }
+    for (; src != end; src++, dst++)
+    {
+        const uint32_t p = *src;
+        const uint32_t sa = p >> 24;
+        if (sa != 0)
+        {
+            *dst = blendOntoReplicated32(p, *dst, div255(static_cast<uint16_t>(sa * alpha)));
+        }
+    }
+}
+
+/// The same with groups of eight skipped when transparent and blended together in vector
+/// lanes otherwise; the last pixels of a line go one by one.
+inline void blendLineARGB8888Vector(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
 {
     const uint32_t* const end = src + count;
     for (; end - src >= 8; src += 8, dst += 8)
@@ -281,6 +400,16 @@ inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count
             *dst = blendOntoReplicated(*src, *dst, div255(static_cast<uint16_t>(sa * alpha)));
         }
     }
+}
+/// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way,
+/// in vector lanes where the core has them, else one by one.
+inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+{
+#if HMI_PIXEL_VECTORS
+    blendLineARGB8888Vector(dst, src, count, alpha);
+#else
+    blendLineARGB8888Scalar(dst, src, count, alpha);
+#endif
 }
 } // namespace pixel
 } // namespace hmi
