@@ -324,7 +324,7 @@ public:
         return works;
     }
 
-    float vsyncInterval() const { return msBetweenTicks; }
+    float vsyncInterval() const { return getVsyncInterval(); }
 
     int sdlInitCalls = 0;
 

@@ -180,15 +180,15 @@ TEST_F(HALSDL2LoopTest, IntervalWithoutLengthIsAProgrammingError)
 TEST_F(HALSDL2LoopTest, SteppingKeysAllowFramesOnlyWhileSingleStepping)
 {
     hal.handleEvent(keyRelease(SDLK_F10));
-    EXPECT_EQ(0, hal.singleSteppingSteps);
+    EXPECT_EQ(0, hal.pacer.getAllowedSteps());
     hal.handleEvent(keyRelease(SDLK_F9));
     EXPECT_TRUE(HALSDL2::isSingleStepping());
     hal.handleEvent(keyRelease(SDLK_F10));
     hal.handleEvent(keyRelease(SDLK_F10));
-    EXPECT_EQ(2, hal.singleSteppingSteps);
+    EXPECT_EQ(2, hal.pacer.getAllowedSteps());
     hal.handleEvent(keyRelease(SDLK_F9));
     EXPECT_FALSE(HALSDL2::isSingleStepping());
-    EXPECT_EQ(0, hal.singleSteppingSteps);
+    EXPECT_EQ(0, hal.pacer.getAllowedSteps());
 }
 
 TEST_F(HALSDL2LoopTest, QuitEscapeAndWindowCloseEndTheLoop)

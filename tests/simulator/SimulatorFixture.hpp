@@ -76,14 +76,13 @@ public:
     using HALSDL2::debugInfoEnabled;
     using HALSDL2::handleEvent;
     using HALSDL2::input;
-    using HALSDL2::msPassed;
+    using HALSDL2::pacer;
     using HALSDL2::popTouch;
     using HALSDL2::pushTouch;
     using HALSDL2::recreateWindow;
     using HALSDL2::redrawWholeDisplay;
     using HALSDL2::screenshotcount;
     using HALSDL2::setProgramPath;
-    using HALSDL2::singleSteppingSteps;
     using HALSDL2::updateCurrentSkin;
 
     // The screen's parts, by the names the HAL's tests know them by.

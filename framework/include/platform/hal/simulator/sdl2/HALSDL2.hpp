@@ -8,6 +8,7 @@
 #include <hmi/Utils.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/FramePacer.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorFrameHook.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
@@ -91,9 +92,9 @@ public:
     {
         // A zero or negative interval would make the main loop count syncs forever.
         HMI_ASSERT(ms > 0.0f && "Vsync interval must be positive");
-        msBetweenTicks = ms;
-        msPassed = 0.0f;
+        pacer.setInterval(ms);
     }
+    float getVsyncInterval() const { return pacer.getInterval(); }
 
     static void setWindowTitle(const char* title) { customTitle = title; }
     static const char* getWindowTitle();
@@ -249,8 +250,7 @@ protected:
     /** At process exit: shuts the active simulator down and SDL with it. */
     static void cleanupAtExit();
 
-    float msBetweenTicks;     ///< vertical-sync interval in milliseconds
-    float msPassed;           ///< milliseconds accumulated since the last vertical sync
+    FramePacer pacer;         ///< vertical syncs from the wall clock, single-stepping
     char programPath[300];    ///< directory of the executable, with trailing separator
     SimulatorConsole console; ///< whether the console may be shown, and the print file
     SimulatorClock* clock;    ///< wall clock of the main loop
@@ -258,17 +258,13 @@ protected:
     SimulatorScreen screen; ///< window, presentation, skins and the display's placement
     SimulatorInput input;
 
-    bool sdl_initialized;       ///< sdl_init succeeded and nothing has been shut down since
-    bool displayMissing;        ///< sdl_init found no display to open the window on
-    bool headless;              ///< no window: frames run on simulated time
-    bool alive;                 ///< the main loop runs while this is true
-    bool debugInfoEnabled;      ///< title shows mouse position and colour
-    bool statisticsInTitle;     ///< the title shows the frame statistics (F6)
-    bool singleSteppingEnabled; ///< frames only run when steps are allowed
-    uint16 singleSteppingSteps; ///< frames still allowed while single-stepping
-    int screenshotcount;        ///< frames still to be saved as screenshots
-    bool presentPending;        ///< a swapped frame waits to be shown
-    Rect presentArea;           ///< the area of the swapped frame to show
+    bool sdl_initialized;   ///< sdl_init succeeded and nothing has been shut down since
+    bool displayMissing;    ///< sdl_init found no display to open the window on
+    bool headless;          ///< no window: frames run on simulated time
+    bool alive;             ///< the main loop runs while this is true
+    bool debugInfoEnabled;  ///< title shows mouse position and colour
+    bool statisticsInTitle; ///< the title shows the frame statistics (F6)
+    int screenshotcount;    ///< frames still to be saved as screenshots
     SimulatorFrameHook* frameHook;
     SimulatorFrameStats frameStats; ///< figures of the frame step under way
     SimulatorFrameStats lastStats;  ///< figures of the last finished frame step

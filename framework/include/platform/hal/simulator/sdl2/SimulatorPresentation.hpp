@@ -51,6 +51,22 @@ public:
     /** Sets the frame-buffer size the conversions work with, without allocating buffers. */
     void setFrameBufferSize(uint16 width, uint16 height);
 
+    /** The buffer swap handed over a frame whose area (display pixels) is yet to be shown. */
+    void holdFrame(const Rect& area)
+    {
+        heldArea.expandToFit(area);
+        frameHeld = true;
+    }
+    /** The frame the swap handed over, once: false when none waits; area is what to show. */
+    bool takeHeldFrame(Rect& area)
+    {
+        area = heldArea;
+        heldArea = Rect();
+        const bool held = frameHeld;
+        frameHeld = false;
+        return held;
+    }
+
     /** Adds rect to the area flushed since the last presentation. */
     void addDirty(const Rect& rect);
     const Rect& getDirty() const { return dirty; }
@@ -128,6 +144,8 @@ private:
     uint16 frameBufferWidth;
     uint16 frameBufferHeight;
     Rect dirty;
+    bool frameHeld; ///< a swapped frame waits to be shown
+    Rect heldArea;  ///< the area of the swapped frame to show
 
     uint8* frameBuffer24;                 ///< 24-bit image, frame-buffer orientation
     bool frameBuffer24Allocated;          ///< allocated here rather than borrowed from an RGB888 buffer

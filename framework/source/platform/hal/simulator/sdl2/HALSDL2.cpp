@@ -1,15 +1,11 @@
 // The simulator HAL: its life cycle, the window, the main loop and the frame step. Skins are in
 // HALSDL2Skins.cpp, events, developer keys and the title in HALSDL2Events.cpp.
 //
-// Frame pacing: the loop handles at most one window-system event per pass. A pass without an
-// event adds the milliseconds elapsed on the clock to the float accumulator msPassed; once at
-// least one vertical-sync interval has built up, one HAL::vSync() is raised per whole interval
-// (so a late pass catches up in the sync counter), followed by exactly one back porch (buffer
-// swap and one HAL::tick()) and one front porch. The fractional remainder stays in msPassed,
-// so an interval of 16.6667 ms gives 60 frames a second from a millisecond clock. Otherwise the
-// loop sleeps until the next frame is due (whole milliseconds, rounded up, so it wakes once per
-// frame) or an event arrives. While single-stepping is paused the elapsed intervals are dropped
-// and the loop sleeps until an event comes.
+// The main loop handles at most one window-system event per pass. A pass without an event hands
+// the milliseconds elapsed on the clock to the frame pacer (FramePacer), which says how many
+// vertical syncs are due before one frame step (one back porch: buffer swap and one
+// HAL::tick(), and one front porch), or how long to sleep until the next frame is due or an
+// event arrives.
 //
 // The frame step itself is one function (frameStep), so the wall-clock loop here and a run on
 // simulated time (runFrames) go through the same swap, tick, presentation and screenshot.
@@ -40,9 +36,6 @@ namespace hmi
 {
 namespace
 {
-/// Longest wait of a paused loop for the event that lets it go on.
-const uint32 PAUSED_WAIT_MS = 250;
-
 /// Printed when there is no display to open the window on.
 const char* const NO_DISPLAY_MESSAGE =
     "No usable video device (no X11 or Wayland display): run with --headless to run without a window\n";
@@ -73,11 +66,10 @@ const char* HALSDL2::customTitle = 0;
 HALSDL2* HALSDL2::active = 0;
 
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0f), console(),
-      clock(&SimulatorClock::sdlClock()), screen(), input(), sdl_initialized(false), displayMissing(false),
-      headless(false), alive(true), debugInfoEnabled(false), statisticsInTitle(false),
-      singleSteppingEnabled(false), singleSteppingSteps(0), screenshotcount(0), presentPending(false),
-      presentArea(), frameHook(0), frameStats(), lastStats(), framesRun(0)
+    : HAL(dma, display, tc, width, height), pacer(), console(), clock(&SimulatorClock::sdlClock()), screen(),
+      input(), sdl_initialized(false), displayMissing(false), headless(false), alive(true),
+      debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), frameHook(0), frameStats(),
+      lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().
@@ -325,23 +317,21 @@ void HALSDL2::setSingleStepping(bool enabled)
 {
     if (HALSDL2* hal = active)
     {
-        hal->singleSteppingEnabled = enabled;
-        hal->singleSteppingSteps = 0;
+        hal->pacer.setSingleStepping(enabled);
         hal->refreshTitle();
     }
 }
 
 bool HALSDL2::isSingleStepping()
 {
-    return active && active->singleSteppingEnabled;
+    return active && active->pacer.isSingleStepping();
 }
 
 void HALSDL2::singleStep(uint16 steps)
 {
-    HALSDL2* hal = active;
-    if (hal && hal->singleSteppingEnabled)
+    if (HALSDL2* hal = active)
     {
-        hal->singleSteppingSteps = static_cast<uint16>(hal->singleSteppingSteps + steps);
+        hal->pacer.allowSteps(steps);
     }
 }
 
@@ -388,49 +378,22 @@ void HALSDL2::runWindowLoop()
         const uint32 thisTick = clock->getTicks();
         const uint32 msSinceLastTick = thisTick - lastTick;
         lastTick = thisTick;
-        msPassed += static_cast<float>(msSinceLastTick);
-
-        if (msPassed >= msBetweenTicks)
+        uint32 syncs = 0;
+        switch (pacer.elapse(msSinceLastTick, syncs))
         {
-            if (singleSteppingEnabled && singleSteppingSteps == 0)
+        case FramePacer::FRAME:
+            for (uint32 i = 0; i < syncs; i++)
             {
-                // Paused: the elapsed intervals are dropped.
-                while (msPassed >= msBetweenTicks)
-                {
-                    msPassed -= msBetweenTicks;
-                }
+                vSync();
             }
-            else
-            {
-                while (msPassed >= msBetweenTicks)
-                {
-                    msPassed -= msBetweenTicks;
-                    vSync();
-                }
-                frameStep();
-            }
-            if (singleSteppingEnabled && singleSteppingSteps != 0)
-            {
-                singleSteppingSteps--;
-            }
-        }
-        else if (singleSteppingEnabled && singleSteppingSteps == 0)
-        {
-            // Paused: nothing happens until a key allows a step, and the elapsed intervals are
-            // dropped anyway, so the loop waits for the next event (or a while at most).
-            clock->waitForEvent(PAUSED_WAIT_MS);
-        }
-        else
-        {
-            // Sleep until the next frame is due, rounded up to whole milliseconds: one wake-up
-            // per frame. The fraction stays in msPassed, so the rate is that of the interval.
-            const float rest = msBetweenTicks - msPassed;
-            uint32 ms = static_cast<uint32>(rest);
-            if (static_cast<float>(ms) < rest)
-            {
-                ms++;
-            }
-            clock->waitForEvent(ms > 0 ? ms : 1);
+            frameStep();
+            pacer.frameDone();
+            break;
+        case FramePacer::PAUSED:
+            break; // the elapsed intervals are dropped
+        case FramePacer::NOT_DUE:
+            clock->waitForEvent(pacer.sleepTime());
+            break;
         }
     }
 }

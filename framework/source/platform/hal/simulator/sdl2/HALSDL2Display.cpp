@@ -73,7 +73,7 @@ void HALSDL2::setTFTFrameBuffer(uint16* adr)
     if (getFrameRefreshStrategy() != REFRESH_STRATEGY_PARTIAL_FRAMEBUFFER)
     {
         presentation.setShownBuffer(adr);
-        presentArea.expandToFit(presentation.getDirty());
+        presentation.holdFrame(presentation.getDirty());
     }
     else
     {
@@ -82,23 +82,20 @@ void HALSDL2::setTFTFrameBuffer(uint16* adr)
             FrameBufferAllocatorWaitOnTransfer();
         }
         // Nothing collects the transferred blocks' areas, so the whole display is shown.
-        presentArea = Rect(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT);
+        presentation.holdFrame(Rect(0, 0, DISPLAY_WIDTH, DISPLAY_HEIGHT));
     }
     presentation.clearDirty();
-    presentPending = true;
 }
 
 void HALSDL2::presentFrame()
 {
-    if (!presentPending)
+    SimulatorPresentation& presentation = screen.getPresentation();
+    Rect area;
+    if (!presentation.takeHeldFrame(area))
     {
         return;
     }
-    presentPending = false;
-    const Rect area = presentArea;
-    presentArea = Rect();
     uint16* shown = getTFTFrameBuffer();
-    SimulatorPresentation& presentation = screen.getPresentation();
     // A frame that changed nothing leaves the window as it is.
     if (!shown || area.isEmpty())
     {

@@ -202,12 +202,12 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         {
             frameHook->developerKeyUsed(*this, 5);
         }
-        if (singleSteppingEnabled && singleSteppingSteps == 0)
+        if (pacer.isPaused())
         {
             // Let the restarted screen become visible. A frame step first shows the frame
             // drawn at the previous step and then draws the next one, so while a drawn frame
             // still waits to be shown the restart needs a second step to reach the window.
-            singleSteppingSteps = static_cast<uint16>(isSwapRequested() ? 2 : 1);
+            pacer.allowSteps(isSwapRequested() ? 2 : 1);
         }
         break;
     case SDLK_F6:
@@ -215,15 +215,11 @@ void HALSDL2::handleKeyRelease(int keycode, int modifiers)
         refreshTitle();
         break;
     case SDLK_F9:
-        singleSteppingEnabled = !singleSteppingEnabled;
-        singleSteppingSteps = 0;
+        pacer.setSingleStepping(!pacer.isSingleStepping());
         refreshTitle();
         break;
     case SDLK_F10:
-        if (singleSteppingEnabled)
-        {
-            singleSteppingSteps++;
-        }
+        pacer.allowSteps(1);
         break;
     case SDLK_ESCAPE:
         alive = false;
@@ -304,7 +300,7 @@ void HALSDL2::refreshTitle()
     {
         appendText(title, sizeof(title), " (flash)");
     }
-    if (singleSteppingEnabled)
+    if (pacer.isSingleStepping())
     {
         appendText(title, sizeof(title), " (step)");
     }

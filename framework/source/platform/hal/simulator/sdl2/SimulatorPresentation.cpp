@@ -85,11 +85,12 @@ uint8* ensureBytes(uint8* buffer, size_t& size, size_t needed)
 
 SimulatorPresentation::SimulatorPresentation()
     : singleBuffer(0), doubleBuffer(0), animationStorage(0), shown(0), frameBufferWidth(0),
-      frameBufferHeight(0), dirty(), frameBuffer24(0), frameBuffer24Allocated(false), frameBuffer24Size(0),
-      convertedFormat(Bitmap::RGB565), frameBuffer24Complete(false), display24(0), display24Size(0),
-      display24Complete(false), display24Width(0), display24Height(0), display24Rotation(rotate0),
-      displayTexture(0), displayTextureFormat(0), displayTextureWidth(0), displayTextureHeight(0),
-      skinTexture(0), skinTextureSurface(0), keepsBackBuffer(false), windowComplete(false), transferThread(0),
+      frameBufferHeight(0), dirty(), frameHeld(false), heldArea(), frameBuffer24(0),
+      frameBuffer24Allocated(false), frameBuffer24Size(0), convertedFormat(Bitmap::RGB565),
+      frameBuffer24Complete(false), display24(0), display24Size(0), display24Complete(false),
+      display24Width(0), display24Height(0), display24Rotation(rotate0), displayTexture(0),
+      displayTextureFormat(0), displayTextureWidth(0), displayTextureHeight(0), skinTexture(0),
+      skinTextureSurface(0), keepsBackBuffer(false), windowComplete(false), transferThread(0),
       transferStopping(false), transferFrom(0), transferFormat(Bitmap::RGB565)
 {
 }
