@@ -1,11 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the simulator and the tests need, when missing
 # (clang: the fuzz targets of scripts/fuzz.sh; inotify-tools: scripts/run.sh --watch).
+# `deps.sh board` installs instead what the Cortex-M board images need: the Arm bare-metal
+# toolchain with newlib-nano and QEMU.
 set -euo pipefail
 
-PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
-          libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
-          xvfb xdotool xclip inotify-tools clang)
+case "${1:-}" in
+board)
+    PACKAGES=(cmake gcc-arm-none-eabi libnewlib-arm-none-eabi libstdc++-arm-none-eabi-newlib qemu-system-arm)
+    ;;
+*)
+    PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
+              libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
+              xvfb xdotool xclip inotify-tools clang)
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -5,8 +5,13 @@
 #   --app DIR    the application in DIR (made by build/bin/newscreen --new-app DIR NAME)
 #   --watch      rebuild and restart whenever a source, asset or screens.txt of the
 #                application changes (see scripts/watch.sh)
+#   --board CPU  the board image for CPU (cortex-m7 or cortex-m3) under QEMU instead, with the
+#                simulator's headless options (see scripts/board.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+if [ "${1:-}" = "--board" ] || { [ "${1:-}" = "--showcase" ] && [ "${2:-}" = "--board" ]; }; then
+    exec "$root/scripts/board.sh" "$@"
+fi
 target=simulator
 program=norvax_simulator
 appdir=$root

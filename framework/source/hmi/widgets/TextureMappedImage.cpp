@@ -1,3 +1,4 @@
+#include <hmi/PortableMath.hpp>
 #include <hmi/TextureMapTypes.hpp>
 #include <hmi/hal/HAL.hpp>
 #include <hmi/lcd/LCD.hpp>
@@ -116,9 +117,12 @@ void TextureMappedImage::applyTransformation()
     const float h = bitmap.getHeight();
     const float cornersX[4] = {0, w, w, 0};
     const float cornersY[4] = {0, 0, h, h};
-    const float sx = std::sin(xAngle * DEGREES_TO_RADIANS), cx = std::cos(xAngle * DEGREES_TO_RADIANS);
-    const float sy = std::sin(yAngle * DEGREES_TO_RADIANS), cy = std::cos(yAngle * DEGREES_TO_RADIANS);
-    const float sz = std::sin(zAngle * DEGREES_TO_RADIANS), cz = std::cos(zAngle * DEGREES_TO_RADIANS);
+    const float sx = portable::sin(xAngle * DEGREES_TO_RADIANS),
+                cx = portable::cos(xAngle * DEGREES_TO_RADIANS);
+    const float sy = portable::sin(yAngle * DEGREES_TO_RADIANS),
+                cy = portable::cos(yAngle * DEGREES_TO_RADIANS);
+    const float sz = portable::sin(zAngle * DEGREES_TO_RADIANS),
+                cz = portable::cos(zAngle * DEGREES_TO_RADIANS);
     for (int i = 0; i < 4; i++)
     {
         // Relative to the origo, scaled.

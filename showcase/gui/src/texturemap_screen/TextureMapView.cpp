@@ -1,6 +1,7 @@
 #include <gui/texturemap_screen/TextureMapView.hpp>
 
 #include <hmi/Color.hpp>
+#include <hmi/PortableMath.hpp>
 #include <images/BitmapDatabase.hpp>
 #include <texts/TextKeysAndLanguages.hpp>
 
@@ -49,6 +50,6 @@ void TextureMapView::handleTickEvent()
     TextureMapViewBase::handleTickEvent();
     ++ticks;
     const float t = ticks * 0.03f;
-    card.updateAngles(SWING_X * std::sin(0.7f * t), SWING_Y * std::sin(t),
+    card.updateAngles(SWING_X * hmi::portable::sin(0.7f * t), SWING_Y * hmi::portable::sin(t),
                       std::fmod(ticks * SPIN_STEP, 360.0f));
 }

@@ -12,6 +12,7 @@
 // rasteriser, in frame-buffer orientation.
 
 #include <hmi/widgets/canvas/Canvas.hpp>
+#include <hmi/PortableMath.hpp>
 #include <hmi/canvas_widget_renderer/CanvasWidgetRenderer.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/HAL.hpp>
@@ -235,7 +236,7 @@ const unsigned MAX_LEVEL = 8;
 /// The turn between direction (ax, ay) and direction (bx, by), folded into 0..pi.
 float turnAngle(float ax, float ay, float bx, float by)
 {
-    float da = std::fabs(std::atan2(by, bx) - std::atan2(ay, ax));
+    float da = std::fabs(portable::atan2(by, bx) - portable::atan2(ay, ax));
     if (da >= PI)
     {
         da = 2 * PI - da;
