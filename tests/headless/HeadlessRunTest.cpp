@@ -334,3 +334,29 @@ TEST_F(HeadlessRunTest, WhatWouldFailAtTheEndOfALongRunFailsBeforeItsFirstFrame)
     EXPECT_EQ("late.txt: 2 events after frame 3, the last of the run, will never play\n", err);
 }
 } // namespace
+
+namespace
+{
+TEST_F(HeadlessRunTest, ASkinNamedOnTheCommandLineThatCannotBeUsedEndsTheRunWithItsReason)
+{
+    // A window run on SDL's offscreen driver; the skin beside the executable is not involved.
+    const std::string skins = std::string(HMI_SOURCE_DIR) + "/tests/simulator/skins/";
+    const struct
+    {
+        std::string skin;
+        std::string message;
+    } cases[] = {
+        {"missing.png", "Unable to load skin image from missing.png: No such file or directory\n"},
+        {skins + "huge_30000x30000.tga", "Unable to load skin image from " + skins + "huge_30000x30000.tga: not a PNG image\n"},
+        {skins + "corrupt_cut_short.png", "Unable to load skin image from " + skins + "corrupt_cut_short.png: "},
+    };
+    for (const auto& c : cases)
+    {
+        const int status = system(("cd '" + folder + "' && SDL_VIDEODRIVER=offscreen '" + SIMULATOR +
+                                   "' --frames 3 --skin '" + c.skin + "' >out.txt 2>err.txt")
+                                      .c_str());
+        EXPECT_EQ(2, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << c.skin;
+        EXPECT_EQ(0u, readFile(path("err.txt")).find(c.message)) << readFile(path("err.txt"));
+    }
+}
+} // namespace

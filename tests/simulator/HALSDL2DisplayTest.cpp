@@ -691,9 +691,14 @@ TEST_F(HALSDL2SkinTest, UnusableSkinFilesAreRefusedWithAMessageNamingThem)
         std::string message; // after the path
     } cases[] = {
         // Decoded, this one would have made a window of 8000 x 8000 pixels.
-        {"too_large_8000x8000.png", " is 8000 x 8000 pixels, larger than 4096 x 4096\n"},
-        {"smaller_than_display_100x100.png", " is 100 x 100 pixels, smaller than the 240 x 320 display\n"},
-        {"corrupt_cut_short.png", ""},
+        {"too_large_8000x8000.png", " is 8000 x 8000 pixels, larger than 4096 x 4096"},
+        {"smaller_than_display_100x100.png", " is 100 x 100 pixels, smaller than the 240 x 320 display"},
+        {"missing.png", ": No such file or directory"},
+        // Other formats are never decoded: their decoders allocated what their headers claimed
+        // (3.5 GB and a crash for this TGA) before any size was checked.
+        {"huge_30000x30000.tga", ": not a PNG image"},
+        {"huge_30000x30000.bmp", ": not a PNG image"},
+        {"huge_30000x30000.ppm", ": not a PNG image"},
     };
     for (const auto& c : cases)
     {
@@ -701,16 +706,36 @@ TEST_F(HALSDL2SkinTest, UnusableSkinFilesAreRefusedWithAMessageNamingThem)
         ASSERT_TRUE(hal.loadSkinFile(ORIENTATION_PORTRAIT, (folder + "/portrait.png").c_str()));
         const std::string path = skins + c.file;
         testing::internal::CaptureStdout();
-        EXPECT_FALSE(hal.loadSkinFile(ORIENTATION_PORTRAIT, path.c_str())) << c.file;
-        const std::string expected = c.message.empty() ? "Unable to load skin image from " + path + "\n"
-                                                       : "Skin image " + path + c.message;
-        EXPECT_EQ(expected, testing::internal::GetCapturedStdout());
+        const hmi::Result loaded = hal.loadSkinFile(ORIENTATION_PORTRAIT, path.c_str());
+        EXPECT_FALSE(loaded) << c.file;
+        EXPECT_EQ("", testing::internal::GetCapturedStdout()) << "the caller reports it";
+        const std::string expected = c.message[0] == ':' ? "Unable to load skin image from " + path + c.message
+                                                         : "Skin image " + path + c.message;
+        EXPECT_EQ(expected, loaded.message());
         EXPECT_EQ(nullptr, hal.currentSkin) << c.file;
         int w = 0;
         int h = 0;
         windowSize(w, h);
         EXPECT_EQ(240, w) << c.file;
     }
+    // A damaged PNG is refused with libpng's own words, which it no longer prints itself.
+    const std::string cut = skins + "corrupt_cut_short.png";
+    const hmi::Result loaded = hal.loadSkinFile(ORIENTATION_PORTRAIT, cut.c_str());
+    const std::string prefix = "Unable to load skin image from " + cut + ": ";
+    EXPECT_EQ(0u, loaded.message().find(prefix)) << loaded.message();
+    EXPECT_GT(loaded.message().size(), prefix.size()) << loaded.message();
+}
+
+TEST_F(HALSDL2SkinTest, TheSkinBesideTheExecutableKeepsItsOneMessage)
+{
+    // A damaged portrait.png: the message of before, without a reason, and the plain window.
+    ASSERT_EQ(0, system(("cp '" + std::string(HMI_SOURCE_DIR) + "/tests/simulator/skins/huge_30000x30000.tga' '" +
+                         folder + "/portrait.png'")
+                            .c_str()));
+    testing::internal::CaptureStdout();
+    hal.loadSkin(ORIENTATION_PORTRAIT, 30, 40);
+    EXPECT_EQ("Unable to load skin image from " + folder + "/portrait.png\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(nullptr, hal.currentSkin);
 }
 
 TEST(HALSDL2SkinDeathTest, LoadingASkinBeforeInitialisationIsAProgrammingError)

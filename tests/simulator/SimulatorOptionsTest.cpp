@@ -84,6 +84,9 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
         {{"--update-golden", "--screenshot", "a.png"},
          2,
          "norvax_simulator: --update-golden needs --compare GOLDEN: it names the image to write"},
+        {{"--headless", "--frames", "5", "--skin", "s.png"},
+         2,
+         "norvax_simulator: --skin needs a window: the images of a run without one never show the skin"},
         // A forgotten value: the next option is not taken for it.
         {{"--frames", "10", "--stats", "--headless"},
          2,
@@ -167,7 +170,7 @@ TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
 
     result = parse({"--headless", "--frames=120", "--zoom", "3", "--screenshot", "out/final.PNG",
                     "--screenshot-every=10", "shots", "--compare", "golden.bmp", "--replay", "session.txt",
-                    "--stats", "stats.csv", "--skin", "skins/frame.png", "--screen", "Video", "--update-golden"},
+                    "--stats", "stats.csv", "--screen", "Video", "--update-golden"},
                    options);
     ASSERT_TRUE(result.run) << result.err;
     EXPECT_TRUE(options.headless);
@@ -179,10 +182,13 @@ TEST(SimulatorOptionsTest, GoodCommandLinesRunWithTheirValues)
     EXPECT_EQ("golden.bmp", options.compareGolden);
     EXPECT_EQ("session.txt", options.inputFile);
     EXPECT_EQ("stats.csv", options.statsFile);
-    EXPECT_EQ("skins/frame.png", options.skinFile);
     EXPECT_EQ("Video", options.screen);
     EXPECT_TRUE(options.updateGolden);
     EXPECT_FALSE(options.isDefault());
+
+    result = parse({"--skin", "skins/frame.png", "--frames", "5"}, options);
+    ASSERT_TRUE(result.run) << result.err;
+    EXPECT_EQ("skins/frame.png", options.skinFile);
 
     // A value that looks like an option is the value it was asked for when given with '='.
     result = parse({"--record=--frames", "--frames", "2000000000"}, options);

@@ -2,6 +2,7 @@
 
 #include <fonts/ApplicationFontProvider.hpp>
 #include <fonts/SimulatorFlashDataReader.hpp>
+#include <hmi/Utils.hpp>
 #include <hmi/hal/Assert.hpp>
 #include <hmi/hal/NoDMA.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
@@ -36,8 +37,12 @@ void loadSkinIfPresent(hmi::HALSDL2& hal, hmi::DisplayOrientation orientation, c
     hal.localFileName(path, sizeof(path), fileName);
     if (access(path, F_OK) == 0)
     {
-        // A refused skin has been reported; the plain window stays.
-        (void)hal.loadSkinFile(orientation, path);
+        // A refused skin is reported; the plain window stays.
+        const hmi::Result loaded = hal.loadSkinFile(orientation, path);
+        if (!loaded)
+        {
+            hmi_printf("%s\n", loaded.message().c_str());
+        }
     }
 }
 
@@ -159,9 +164,14 @@ int setupSimulator(int argc, char** argv, hmi::HAL& hal)
     }
     if (!options.skinFile.empty())
     {
-        // A skin named on the command line frames the display in its current orientation.
-        // A refused skin has been reported; the plain window stays.
-        (void)simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
+        // A skin named on the command line frames the display in its current orientation; one
+        // that cannot be used is a bad command line.
+        const hmi::Result loaded =
+            simulatorHAL.loadSkinFile(simulatorHAL.getDisplayOrientation(), options.skinFile.c_str());
+        if (!loaded)
+        {
+            return refuse(loaded);
+        }
     }
     else
     {

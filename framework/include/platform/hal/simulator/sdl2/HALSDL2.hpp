@@ -105,8 +105,8 @@ public:
     /**
      * Loads the skin of an orientation from any image file, with the display in its middle.
      * An image that cannot be read, is larger than limits::MAX_SKIN_SIZE along a side or smaller
-     * than the display is refused: the message naming the file is printed and returned, and
-     * that orientation then has no skin.
+     * than the display is refused: the message naming the file and the reason is returned for
+     * the caller to report, and that orientation then has no skin.
      */
     Result loadSkinFile(DisplayOrientation orientation, const char* path);
 

@@ -20,6 +20,7 @@
 #include <hmi/hal/HAL.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 #include <platform/hostio/OutputFile.hpp>
+#include <platform/hostio/PngDecoder.hpp>
 #include <platform/hostio/PngEncoder.hpp>
 
 namespace hmi
@@ -46,9 +47,9 @@ uint32 littleEndian32(const uint8* p)
            (static_cast<uint32>(p[1]) << 8) | p[0];
 }
 
-/// The size a PNG or BMP file's header gives; false for any other file. A BMP stored top
-/// row first has a negative height.
-bool imageSize(const uint8* header, size_t size, int32& w, int32& h)
+/// The size a PNG or BMP file's header gives and the decoder to use (SDL_image's type name);
+/// false for any other file. A BMP stored top row first has a negative height.
+bool imageSize(const uint8* header, size_t size, int32& w, int32& h, const char*& type)
 {
     static const uint8 PNG_SIGNATURE[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (size >= 24 && memcmp(header, PNG_SIGNATURE, 8) == 0 && memcmp(header + 12, "IHDR", 4) == 0)
@@ -57,10 +58,12 @@ bool imageSize(const uint8* header, size_t size, int32& w, int32& h)
         const uint32 ph = bigEndian32(header + 20);
         w = pw > 0x7FFFFFFFu ? -1 : static_cast<int32>(pw);
         h = ph > 0x7FFFFFFFu ? -1 : static_cast<int32>(ph);
+        type = "PNG";
         return true;
     }
     if (size >= 26 && header[0] == 'B' && header[1] == 'M')
     {
+        type = "BMP";
         if (littleEndian32(header + 14) == 12)
         {
             // The oldest header has 16-bit sizes.
@@ -203,7 +206,8 @@ Result DisplayImage::load(const std::string& path)
     // is refused instead of being allocated.
     int32 w = 0;
     int32 h = 0;
-    if (!imageSize(header, headerSize, w, h))
+    const char* type = 0;
+    if (!imageSize(header, headerSize, w, h, type))
     {
         return Result::failure(path + ": cannot read the image: not a PNG or BMP file");
     }
@@ -212,7 +216,25 @@ Result DisplayImage::load(const std::string& path)
         return Result::failure(path + ": cannot read the image: " + std::to_string(w) + " x " +
                                std::to_string(h) + " pixels is not a display's size");
     }
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (strcmp(type, "PNG") == 0)
+    {
+        // libpng's own words become the reason, instead of lines it would print.
+        std::vector<uint8> rgba;
+        std::string reason;
+        if (!hostio::readPngRgba(path, MAX_IMAGE_SIDE, rgba, width, height, reason))
+        {
+            return Result::failure(path + ": cannot read the image: " + reason);
+        }
+        rgb.assign(static_cast<size_t>(width) * height * 3, 0);
+        for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; i++)
+        {
+            memcpy(&rgb[i * 3], &rgba[i * 4], 3);
+        }
+        return Result();
+    }
+    // Decoded as what the header was checked as, never as whatever SDL_image takes it for.
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    SDL_Surface* loaded = file ? IMG_LoadTyped_RW(file, 1, type) : 0;
     if (!loaded)
     {
         return Result::failure(path + ": cannot read the image: " + SDL_GetError());

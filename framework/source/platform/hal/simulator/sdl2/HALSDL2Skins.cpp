@@ -28,7 +28,11 @@ void HALSDL2::loadSkin(DisplayOrientation orientation, int x, int y)
                             : Result::failure(std::string("Unable to load skin image from ") + path);
     if (!read)
     {
-        hmi_printf("%s\n", read.message().c_str());
+        // The skins beside the executable keep their one message for a file that is missing
+        // or cannot be read; the reason is the command line's --skin's to give.
+        const std::string unreadable = std::string("Unable to load skin image from ") + path;
+        hmi_printf("%s\n", read.message().compare(0, unreadable.size(), unreadable) == 0 ? unreadable.c_str()
+                                                                                         : read.message().c_str());
     }
     setSkin(orientation, surface, x, y);
 }
@@ -41,10 +45,6 @@ Result HALSDL2::loadSkinFile(DisplayOrientation orientation, const char* path)
     displaySizeIn(orientation, displayWidth, displayHeight);
     SDL_Surface* surface = 0;
     const Result read = SimulatorScreen::readSkinImage(path, displayWidth, displayHeight, surface);
-    if (!read)
-    {
-        hmi_printf("%s\n", read.message().c_str());
-    }
     const int x = surface ? (surface->w - displayWidth) / 2 : 0;
     const int y = surface ? (surface->h - displayHeight) / 2 : 0;
     setSkin(orientation, surface, x, y);

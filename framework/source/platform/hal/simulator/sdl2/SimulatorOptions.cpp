@@ -302,6 +302,10 @@ private:
         {
             return fail("--record needs a window: it records what a person does, so not with --headless");
         }
+        if (options.headless && !options.skinFile.empty())
+        {
+            return fail("--skin needs a window: the images of a run without one never show the skin");
+        }
         if (!options.recordFile.empty() && !options.inputFile.empty())
         {
             return fail("--record cannot be combined with --input or --replay");

@@ -8,9 +8,11 @@
 
 #include <platform/hal/simulator/sdl2/SimulatorScreen.hpp>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,6 +21,7 @@
 #include <hmi/hal/HAL.hpp>
 #include <platform/hal/simulator/sdl2/DisplayImage.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
+#include <platform/hostio/PngDecoder.hpp>
 
 namespace hmi
 {
@@ -184,35 +187,44 @@ Result SimulatorScreen::readSkinImage(const char* path, int displayWidth, int di
 {
     surface = 0;
     const std::string name = path;
-    const std::string largest = std::to_string(limits::MAX_SKIN_SIZE);
-    const std::string tooLarge = " pixels, larger than " + largest + " x " + largest;
-    // A PNG tells its size in its header: a huge one is refused before it is decoded.
+    const std::string unreadable = "Unable to load skin image from " + name + ": ";
+    // The size comes from the header: a huge image is refused before anything is decoded, and
+    // the file is decoded as PNG only (by libpng, whose complaints become the reason), so no
+    // decoder of another format ever allocates whatever its own header claims.
+    FILE* file = fopen(path, "rb");
+    if (!file)
+    {
+        return Result::failure(unreadable + strerror(errno));
+    }
+    fclose(file);
     int width = 0;
     int height = 0;
-    if (readPngSize(path, width, height) && (width > limits::MAX_SKIN_SIZE || height > limits::MAX_SKIN_SIZE))
+    if (!readPngSize(path, width, height))
     {
-        return Result::failure("Skin image " + name + " is " + sizeText(width, height) + tooLarge);
+        return Result::failure(unreadable + "not a PNG image");
     }
-    SDL_Surface* image = IMG_Load(path);
+    std::vector<uint8> rgba;
+    std::string reason;
+    if (!hostio::readPngRgba(path, limits::MAX_SKIN_SIZE, rgba, width, height, reason))
+    {
+        // The size refusal reads "is W x H pixels, larger than ...".
+        return Result::failure(reason.compare(0, 3, "is ") == 0 ? "Skin image " + name + " " + reason
+                                                                : unreadable + reason);
+    }
+    if (width < displayWidth || height < displayHeight)
+    {
+        return Result::failure("Skin image " + name + " is " + sizeText(width, height) + " pixels, smaller than the " +
+                               sizeText(displayWidth, displayHeight) + " display");
+    }
+    SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!image)
     {
-        return Result::failure("Unable to load skin image from " + name);
+        return Result::failure(unreadable + SDL_GetError());
     }
-    Result checked;
-    if (image->w > limits::MAX_SKIN_SIZE || image->h > limits::MAX_SKIN_SIZE)
+    for (int y = 0; y < height; y++)
     {
-        checked = Result::failure("Skin image " + name + " is " + sizeText(image->w, image->h) + tooLarge);
-    }
-    else if (image->w < displayWidth || image->h < displayHeight)
-    {
-        checked = Result::failure("Skin image " + name + " is " + sizeText(image->w, image->h) +
-                                  " pixels, smaller than the " + sizeText(displayWidth, displayHeight) +
-                                  " display");
-    }
-    if (!checked)
-    {
-        SDL_FreeSurface(image);
-        return checked;
+        memcpy(static_cast<uint8*>(image->pixels) + static_cast<size_t>(y) * image->pitch,
+               &rgba[static_cast<size_t>(y) * width * 4], static_cast<size_t>(width) * 4);
     }
     surface = image;
     return Result();
