@@ -11,13 +11,17 @@
 #include <imageconvert/BitmapCompressor.hpp>
 #include <video/VideoFixture.hpp>
 
+#include <platform/hal/simulator/sdl2/DisplayImage.hpp>
+
 #include <png.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <random>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -245,6 +249,67 @@ void textSeeds(const std::string& source)
     write("fuzz_textconvert", std::vector<uint8_t>(small.begin(), small.end()));
 }
 
+void commandLineSeeds()
+{
+    // Arguments separated by zero bytes, as the target splits them; written with '|' here.
+    const char* const lines[] = {
+        "--headless|--frames|100|--input|s.txt|--screenshot|out.png|--compare|g.png",
+        "--zoom=2|--skin|frame.png|--record|r.txt|--stats|--headless",
+        "--screenshot-every|10|shots|--frames=5|--replay|a.txt|--update-golden",
+        "--help",
+        "--screen=Video|--version|stray",
+        "--screenshot|g.png|--compare|./g.png",
+    };
+    for (const char* line : lines)
+    {
+        std::vector<uint8_t> bytes(line, line + strlen(line));
+        for (uint8_t& b : bytes)
+        {
+            b = b == '|' ? 0 : b;
+        }
+        write("fuzz_command_line", bytes);
+    }
+}
+
+void scriptSeeds(const std::string& source)
+{
+    const std::string readme = "hmi-input 1\n# a comment\n10 down 120 160\n12 move 130 160\n15 up 130 160\n"
+                               "20 key 97\n30 devkey F5\n40 screenshot after-restart.png\n";
+    write("fuzz_input_script", std::vector<uint8_t>(readme.begin(), readme.end()));
+    const std::string keys = "\xEF\xBB\xBFhmi-input 1\r\n1 key Right\r2 wheel -1\r\n3 move -32768 32767\n"
+                             "3 key pagedown\n9 screenshot shots/a b.BMP\n";
+    write("fuzz_input_script", std::vector<uint8_t>(keys.begin(), keys.end()));
+    write("fuzz_input_script", readFile(source + "/tests/newscreen/swipe_right_and_press.txt"));
+}
+
+void imageReaderSeeds(const std::string& source)
+{
+    write("fuzz_image_readers", png(30, 40, PNG_COLOR_TYPE_RGBA, 8, false));
+    write("fuzz_image_readers", png(26, 33, PNG_COLOR_TYPE_RGB, 16, true));
+    write("fuzz_image_readers", png(24, 32, PNG_COLOR_TYPE_PALETTE, 4, false));
+    hmi::DisplayImage image(5, 3);
+    image.setPixel(1, 1, 0xFF8000);
+    std::string error;
+    const std::string bmp = "/tmp/fuzz_seeds_" + std::to_string(getpid()) + ".bmp";
+    if (image.save(bmp, error))
+    {
+        write("fuzz_image_readers", readFile(bmp));
+    }
+    remove(bmp.c_str());
+    for (const char* skin : {"corrupt_cut_short.png", "smaller_than_display_100x100.png", "too_large_8000x8000.png",
+                             "huge_30000x30000.tga", "huge_30000x30000.bmp", "huge_30000x30000.ppm"})
+    {
+        write("fuzz_image_readers", readFile(source + "/tests/simulator/skins/" + skin));
+    }
+}
+
+void screensSeeds(const std::string& source)
+{
+    write("fuzz_screens_txt", readFile(source + "/showcase/screens.txt"));
+    const std::string odd = "# screens\r\nscreen Main\r\n\n  screen   Second2  \nscreen main\n";
+    write("fuzz_screens_txt", std::vector<uint8_t>(odd.begin(), odd.end()));
+}
+
 void canvasSeeds()
 {
     auto q5 = [](int pixels) { return static_cast<uint32_t>(pixels * 32); };
@@ -309,5 +374,9 @@ int main(int argc, char** argv)
     textSeeds(source);
     canvasSeeds();
     invalidationSeeds();
+    commandLineSeeds();
+    scriptSeeds(source);
+    imageReaderSeeds(source);
+    screensSeeds(source);
     return 0;
 }
