@@ -68,8 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string& path = input.path();
 
     hmi::DisplayImage golden;
-    std::string error;
-    if (golden.load(path, error))
+    const hmi::Result read = golden.load(path);
+    if (read)
     {
         if (golden.getWidth() <= 0 || golden.getHeight() <= 0 || golden.getWidth() > 8192 ||
             golden.getHeight() > 8192)
@@ -77,24 +77,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             abort();
         }
     }
-    else if (error.compare(0, path.size(), path) != 0)
+    else if (read.message().compare(0, path.size(), path) != 0)
     {
         abort();
     }
 
-    std::string problem;
-    bool unreadable = false;
-    SDL_Surface* skin = hmi::SimulatorScreen::readSkinImage(path.c_str(), 24, 32, problem, unreadable);
+    SDL_Surface* skin = 0;
+    const hmi::Result skinRead = hmi::SimulatorScreen::readSkinImage(path.c_str(), 24, 32, skin);
     if (skin)
     {
-        if (skin->w < 24 || skin->h < 32 || skin->w > hmi::limits::MAX_SKIN_SIZE ||
-            skin->h > hmi::limits::MAX_SKIN_SIZE || !problem.empty())
+        if (!skinRead || skin->w < 24 || skin->h < 32 || skin->w > hmi::limits::MAX_SKIN_SIZE ||
+            skin->h > hmi::limits::MAX_SKIN_SIZE)
         {
             abort();
         }
         SDL_FreeSurface(skin);
     }
-    else if (problem.empty())
+    else if (skinRead || skinRead.message().find(path) == std::string::npos)
     {
         abort();
     }

@@ -37,10 +37,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string text(reinterpret_cast<const char*>(data), size);
     hmi::InputScript script;
-    std::string error;
-    if (!script.parse(text, "fuzz.txt", error))
+    const hmi::Result parsed = script.parse(text, "fuzz.txt");
+    if (!parsed)
     {
-        if (!script.getEvents().empty() || error.compare(0, 9, "fuzz.txt:") != 0)
+        if (!script.getEvents().empty() || parsed.message().compare(0, 9, "fuzz.txt:") != 0)
         {
             abort();
         }
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written += hmi::InputScript::format(events[i]) + "\n";
     }
     hmi::InputScript again;
-    if (!again.parse(written, "again.txt", error) || again.getEvents().size() != events.size())
+    if (!again.parse(written, "again.txt") || again.getEvents().size() != events.size())
     {
         abort();
     }

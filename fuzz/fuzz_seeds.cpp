@@ -289,9 +289,8 @@ void imageReaderSeeds(const std::string& source)
     write("fuzz_image_readers", png(24, 32, PNG_COLOR_TYPE_PALETTE, 4, false));
     hmi::DisplayImage image(5, 3);
     image.setPixel(1, 1, 0xFF8000);
-    std::string error;
     const std::string bmp = "/tmp/fuzz_seeds_" + std::to_string(getpid()) + ".bmp";
-    if (image.save(bmp, error))
+    if (image.save(bmp))
     {
         write("fuzz_image_readers", readFile(bmp));
     }
