@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Prints the instructions one frame of the boot screen takes on the Cortex-M7 and Cortex-M3
+# boards, beside the target's own memset and memcpy of one 240 x 320 RGB565 frame:
+#
+#   ./scripts/board_scenes.sh [cortex-m7|cortex-m3 ...]     (both when none is named)
+#
+# Each board image (norvax_boot_frames, bench/board/BoardFrames.cpp) runs under QEMU with
+# -icount shift=0, so an instruction takes one nanosecond, and counts N frames (FRAMES, 20 by
+# default) against the board's CMSDK APB timer 0 at 25 MHz: one tick is 40 instructions.
+# The images are built with the board presets (build-cortex-m7, build-cortex-m3).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cpus=("$@")
+if [ ${#cpus[@]} -eq 0 ]; then
+    cpus=(cortex-m7 cortex-m3)
+fi
+frames=${FRAMES:-20}
+command -v qemu-system-arm >/dev/null || { echo "board_scenes.sh: qemu-system-arm is not installed" >&2; exit 1; }
+log="$(mktemp)"
+trap 'rm -f "$log"' EXIT
+
+printf '%-10s %-10s %12s %10s %10s\n' board scene instructions x_memset x_memcpy
+for cpu in "${cpus[@]}"; do
+    case "$cpu" in
+    cortex-m7) machine=mps2-an500 ;;
+    cortex-m3) machine=mps2-an385 ;;
+    *)
+        echo "board_scenes.sh: '$cpu' is no board with an emulated machine (cortex-m7, cortex-m3)" >&2
+        exit 2
+        ;;
+    esac
+    build="$root/build-$cpu"
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        (cd "$root" && cmake --preset "$cpu") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+    fi
+    cmake --build "$build" -j"${JOBS:-8}" --target boot_frames_board >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
+    declare -A count=()
+    for scene in memset memcpy full animation; do
+        out=$(qemu-system-arm -M "$machine" -display none -monitor none -serial none -nic none \
+            -icount shift=0,sleep=off \
+            -semihosting-config "enable=on,target=native,arg=norvax_boot_frames,arg=$scene,arg=$frames" \
+            -kernel "$build/bin/norvax_boot_frames.elf" 2>"$log") || { cat "$log" >&2; exit 1; }
+        count[$scene]=$(echo "$out" | sed -n "s/^$scene: \([0-9]*\) instructions per frame$/\1/p")
+        [ -n "${count[$scene]}" ] || { echo "board_scenes.sh: $cpu $scene printed: $out" >&2; exit 1; }
+    done
+    for scene in memset memcpy full animation; do
+        printf '%-10s %-10s %12d %10s %10s\n' "$cpu" "$scene" "${count[$scene]}" \
+            "$(awk -v n="${count[$scene]}" -v f="${count[memset]}" 'BEGIN { printf "%.2f", n / f }')" \
+            "$(awk -v n="${count[$scene]}" -v f="${count[memcpy]}" 'BEGIN { printf "%.2f", n / f }')"
+    done
+done
