@@ -7,6 +7,7 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <support/ScratchPath.hpp>
 
 #include <hmi/hal/HAL.hpp>
 #include <platform/hal/simulator/sdl2/DisplayImage.hpp>
@@ -96,8 +97,8 @@ TEST(DisplayImageTest, PngAndBmpFilesRoundTripAndDependOnlyOnThePixels)
     const DisplayImage image = pattern(7, 5);
     for (const char* name : {"round.png", "round.bmp"})
     {
-        const std::string a = testing::TempDir() + "a_" + name;
-        const std::string b = testing::TempDir() + "b_" + name;
+        const std::string a = scratchPath(std::string("a_") + name);
+        const std::string b = scratchPath(std::string("b_") + name);
         Result result;
         ASSERT_TRUE((result = image.save(a))) << result.message();
         ASSERT_TRUE((result = pattern(7, 5).save(b))) << result.message();
@@ -162,7 +163,7 @@ TEST(DisplayImageTest, UnreadableAndUnwritableFilesSayWhy)
         {bmpInfo + std::string("\x10\0\0\0\xf0\xff\xff\xff", 8) + "truncated", ""},
         {png + std::string("\0\0\0\x02\0\0\0\x02", 8) + "truncated", ""},
     };
-    const std::string bad = testing::TempDir() + "bad_image.png";
+    const std::string bad = scratchPath("bad_image.png");
     for (const Case& c : cases)
     {
         {

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 
 #include "SimulatorFixture.hpp"
+#include <support/ScratchPath.hpp>
 
 namespace hmi
 {
@@ -891,7 +892,7 @@ protected:
     /// types at frame 3, on a clock whose every sleep lasts six vertical-sync intervals.
     void runScriptInWindow(uint32 frames)
     {
-        const std::string script = testing::TempDir() + "window_script.txt";
+        const std::string script = scratchPath("window_script.txt");
         FILE* file = fopen(script.c_str(), "w");
         ASSERT_TRUE(file);
         fputs("hmi-input 1\n3 down 10 20\n3 key 97\n", file);
@@ -964,11 +965,11 @@ TEST_F(SimulatorSessionTest, ScriptEventsInAWindowFireAtTheirFrame)
 TEST_F(SimulatorSessionTest, AnImageThatCannotBeWrittenStopsTheRunThereWithStatusTwo)
 {
     // A regular file where the image's folder should be: the image cannot be written.
-    const std::string blocker = testing::TempDir() + "session_blocker.txt";
+    const std::string blocker = scratchPath("session_blocker.txt");
     FILE* file = fopen(blocker.c_str(), "w");
     ASSERT_TRUE(file);
     fclose(file);
-    const std::string script = testing::TempDir() + "session_failing_script.txt";
+    const std::string script = scratchPath("session_failing_script.txt");
     file = fopen(script.c_str(), "w");
     ASSERT_TRUE(file);
     fprintf(file, "hmi-input 1\n3 screenshot %s/shot.png\n", blocker.c_str());

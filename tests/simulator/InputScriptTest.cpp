@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <support/ScratchPath.hpp>
 
 #include <hmi/events/KeyCodes.hpp>
 #include <platform/hal/simulator/sdl2/InputRecorder.hpp>
@@ -165,7 +166,7 @@ TEST(InputScriptTest, AFileThatNeverEndsIsRefusedAtItsFirstZeroByte)
     EXPECT_FALSE((result = script.load("/dev/zero")));
     EXPECT_EQ("/dev/zero: expected a text file, found a zero byte", result.message());
     // A text that only grows is cut at the limit.
-    const std::string path = testing::TempDir() + "endless.txt";
+    const std::string path = scratchPath("endless.txt");
     ASSERT_EQ(0, system(("yes '# comment' | head -c 70000000 > " + path).c_str()));
     EXPECT_FALSE((result = script.load(path)));
     EXPECT_EQ(path + ": an input script holds at most 64 MiB", result.message());
@@ -186,7 +187,7 @@ TEST(InputScriptTest, BinaryAndMissingFilesAreReportedWithTheirName)
 
 TEST(InputScriptTest, RecordingWritesOnlyChangesAndReadsBackAsTheSameInput)
 {
-    const std::string path = testing::TempDir() + "recording.txt";
+    const std::string path = scratchPath("recording.txt");
     hmi::InputRecorder recorder;
     Result result;
     ASSERT_TRUE((result = recorder.open(path))) << result.message();
