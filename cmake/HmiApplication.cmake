@@ -21,7 +21,8 @@ function(hmi_add_application_support target)
                              ${HMI_REPOSITORY}/generated/simulator/include)
 endfunction()
 
-# hmi_add_program(TARGET OUTPUT_NAME NAME [BOARD_NAME NAME] SOURCES SOURCE... LIBRARIES LIBRARY...)
+# hmi_add_program(TARGET OUTPUT_NAME NAME [BOARD_NAME NAME] [WEB_NAME NAME] SOURCES SOURCE...
+#                 LIBRARIES LIBRARY...)
 #
 # One program of an application on the platform of the build (HMI_PLATFORM), from its main()
 # (SOURCES, the same on every platform: it calls hmi::runApplication) and its application
@@ -29,11 +30,16 @@ endfunction()
 # here: on sdl2 the simulator's entry (hmi_simulator) and video decoder (hmi_mjpeg), giving
 # bin/OUTPUT_NAME; on board the board's entry (hmi_board_main) with, in bin/BOARD_NAME.elf, the
 # checked set-up that takes the simulator's headless options from the host (hmi_board_check),
-# and in bin/BOARD_NAME_plain.elf the plain one that runs as on the device (hmi_board_plain).
+# and in bin/BOARD_NAME_plain.elf the plain one that runs as on the device (hmi_board_plain);
+# on web the page's entry (hmi_webentry), giving WEB_NAME.js and WEB_NAME.wasm in the site of
+# the pages (web/CMakeLists.txt).
 function(hmi_add_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_NAME;BOARD_NAME" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_NAME;BOARD_NAME;WEB_NAME" "SOURCES;LIBRARIES")
   if(NOT ARG_BOARD_NAME)
     set(ARG_BOARD_NAME ${ARG_OUTPUT_NAME})
+  endif()
+  if(NOT ARG_WEB_NAME)
+    set(ARG_WEB_NAME ${ARG_OUTPUT_NAME})
   endif()
   if(HMI_PLATFORM STREQUAL "sdl2")
     add_executable(${target} ${ARG_SOURCES})
@@ -56,5 +62,9 @@ function(hmi_add_program target)
       set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output} SUFFIX .elf HMI_LAYER firmware
                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
     endforeach()
+  elseif(HMI_PLATFORM STREQUAL "web")
+    add_executable(${target} ${ARG_SOURCES})
+    target_link_libraries(${target} PRIVATE hmi_webentry ${ARG_LIBRARIES})
+    hmi_web_program(${target} ${ARG_WEB_NAME})
   endif()
 endfunction()

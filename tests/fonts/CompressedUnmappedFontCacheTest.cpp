@@ -143,6 +143,10 @@ TEST_F(CompressedUnmappedFontCacheTest, AnImageThatDoesNotFitStartsAFreshCache)
 
 TEST_F(CompressedUnmappedFontCacheTest, LimitsOfTheCache)
 {
+    if (sizeof(void*) != 8)
+    {
+        GTEST_SKIP() << "the boundary glyphs are laid out for a key holding two 8-byte pointers";
+    }
     // A record without a key gets no image.
     EXPECT_EQ(nullptr, CompressedUnmappedFontCache::cacheGlyphData(&flash.records[1], flash.page.data(),
                                                                    &flash.reader));

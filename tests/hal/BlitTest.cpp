@@ -252,6 +252,9 @@ TEST(DMAQueueTest, RingOfCapacityNHoldsNMinusOne)
 
 TEST(DMAQueueTest, ProducerAndConsumerThreadsSeeEveryOperationInOrder)
 {
+#ifdef __EMSCRIPTEN__
+    GTEST_SKIP() << "the web build has one thread";
+#endif
     BlitOp slots[5];
     LockFreeDMA_Queue q(slots, 5);
     const uint32_t total = 20000;

@@ -6,7 +6,13 @@
 // ("<name>.actual.png"); a missing golden image is a failure, never a new reference.
 
 #include <gtest/gtest.h>
+#ifdef __EMSCRIPTEN__
+// The web build has no libpng; stb (StbImages.cpp) reads and writes the same files.
+#include <stb_image.h>
+#include <stb_image_write.h>
+#else
 #include <png.h>
+#endif
 
 #include <cstdint>
 #include <cstring>
@@ -42,6 +48,9 @@ inline std::vector<uint8_t> toRGB(const uint16_t* pixels, int stride, int width,
 
 inline bool writePNG(const std::string& path, const std::vector<uint8_t>& rgb, int width, int height)
 {
+#ifdef __EMSCRIPTEN__
+    return stbi_write_png(path.c_str(), width, height, 3, rgb.data(), width * 3) != 0;
+#else
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -49,10 +58,22 @@ inline bool writePNG(const std::string& path, const std::vector<uint8_t>& rgb, i
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
     return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+#endif
 }
 
 inline bool readPNG(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height)
 {
+#ifdef __EMSCRIPTEN__
+    int channels = 0;
+    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 3);
+    if (!pixels)
+    {
+        return false;
+    }
+    rgb.assign(pixels, pixels + static_cast<size_t>(width) * height * 3);
+    stbi_image_free(pixels);
+    return true;
+#else
     png_image image;
     std::memset(&image, 0, sizeof(image));
     image.version = PNG_IMAGE_VERSION;
@@ -67,6 +88,7 @@ inline bool readPNG(const std::string& path, std::vector<uint8_t>& rgb, int& wid
     const bool ok = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
+#endif
 }
 
 /// Compares actual (8-bit RGB, width x height) with the golden PNG at goldenPath.
