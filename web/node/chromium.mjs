@@ -169,10 +169,18 @@ export class Browser {
             await this.exited;
             clearTimeout(timer);
         }
-        try {
-            process.kill(-this.child.pid, 'SIGKILL'); // helpers left behind, if any
-        } catch (error) {
-            // none
+        // Helpers left behind, if any, and then until none of the group is left.
+        const end = Date.now() + 5000;
+        for (;;) {
+            try {
+                process.kill(-this.child.pid, 'SIGKILL');
+            } catch (error) {
+                break; // the group is empty
+            }
+            if (Date.now() > end) {
+                break;
+            }
+            await new Promise((resolve) => setTimeout(resolve, 10));
         }
         fs.rmSync(this.profile, { recursive: true, force: true });
     }

@@ -236,12 +236,17 @@
         }
     }
 
-    function captureImage(file) {
+    // The display image of the frame just drawn, as a test reads it (8-bit RGB in base64).
+    function displayImage() {
         const at = Module._hmi_web_display_image();
         const width = Module._hmi_web_display_width();
         const height = Module._hmi_web_display_height();
-        result.images.push({ file: file, width: width, height: height,
-            rgb: base64(heap().subarray(at, at + width * height * 3)) });
+        return { width: width, height: height, rgb: base64(heap().subarray(at, at + width * height * 3)) };
+    }
+    window.hmiDisplayImage = displayImage;
+
+    function captureImage(file) {
+        result.images.push(Object.assign({ file: file }, displayImage()));
     }
 
     async function runDeterministic() {
