@@ -7,10 +7,15 @@
 #                application changes (see scripts/watch.sh)
 #   --board CPU  the board image for CPU (cortex-m7 or cortex-m3) under QEMU instead, with the
 #                simulator's headless options (see scripts/board.sh)
+#   --web        the simulator in a browser instead (see scripts/web.sh)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 if [ "${1:-}" = "--board" ] || { [ "${1:-}" = "--showcase" ] && [ "${2:-}" = "--board" ]; }; then
     exec "$root/scripts/board.sh" "$@"
+fi
+if [ "${1:-}" = "--web" ]; then
+    shift
+    exec "$root/scripts/web.sh" "$@"
 fi
 target=simulator
 program=norvax_simulator

@@ -57,13 +57,14 @@ if(HMI_BUILD_TESTS)
   add_library(Threads::Threads ALIAS hmi_web_no_threads)
 endif()
 
-# Drops the test sources that run the host's programs (the asset converters) or render with
-# the host's FreeType: Node runs no processes, and the converters are host tools. The desktop
-# build tests them.
+# Drops the test sources that run the host's programs (the asset converters), render with the
+# host's FreeType or test the host's file output: Node runs no processes, and the converters and
+# the host output library are built for the host only. The desktop build tests them.
 function(hmi_web_test_sources sources_var)
   set(kept "")
   foreach(source ${${sources_var}})
-    file(STRINGS ${source} runs_tools REGEX "#include [<\"](tools/ToolRunner.hpp|ft2build.h)[>\"]|std::system\\(")
+    file(STRINGS ${source} runs_tools
+         REGEX "#include [<\"](tools/ToolRunner.hpp|ft2build.h|platform/hostio/[A-Za-z]+.hpp)[>\"]|std::system\\(")
     if(NOT runs_tools)
       list(APPEND kept ${source})
     endif()
