@@ -188,7 +188,8 @@ TEST_F(CompressedFontCacheTest, TheLargestImageIsTheCacheLessOneKey)
 {
     if (sizeof(void*) != 8)
     {
-        GTEST_SKIP() << "the boundary glyphs (and the message's size) are laid out for a key of two 8-byte pointers";
+        GTEST_SKIP()
+            << "the boundary glyphs (and the message's size) are laid out for a key of two 8-byte pointers";
     }
     const int limit = CompressedFontCache::maxGlyphBytes;
     ASSERT_EQ(0, limit % 8);

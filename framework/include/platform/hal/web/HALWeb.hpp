@@ -59,7 +59,10 @@ public:
      * A touch sample of the page's pointer: the display as the canvas shows it, so its samples
      * are display pixels already and reach the gestures as they are (as on the desktop).
      */
-    virtual void touch(int32 x, int32 y) override { touchOnDisplay(static_cast<int16>(x), static_cast<int16>(y)); }
+    virtual void touch(int32 x, int32 y) override
+    {
+        touchOnDisplay(static_cast<int16>(x), static_cast<int16>(y));
+    }
 
     /**
      * Allocates the frame buffer, the second buffer and the animation storage, as the desktop

@@ -228,7 +228,8 @@ void HALWeb::presentFrame()
     }
     const double start = emscripten_get_now();
     convertToCanvas(tft, area);
-    hmi_web_present(canvasImage.data(), DISPLAY_WIDTH, DISPLAY_HEIGHT, area.x, area.y, area.width, area.height);
+    hmi_web_present(canvasImage.data(), DISPLAY_WIDTH, DISPLAY_HEIGHT, area.x, area.y, area.width,
+                    area.height);
     stats.presentMs = emscripten_get_now() - start;
 }
 
@@ -358,102 +359,103 @@ void HALWeb::singleStep(uint16 n)
 } // namespace hmi
 
 // The page's way in. Each does nothing before the HAL exists.
-extern "C" {
-using hmi::HALWeb;
-
-/** A touch state in display coordinates: down (1) or lifted (0) at (x, y). */
-EMSCRIPTEN_KEEPALIVE void hmi_web_touch(int x, int y, int down)
+extern "C"
 {
-    if (HALWeb* hal = HALWeb::getActive())
+    using hmi::HALWeb;
+
+    /** A touch state in display coordinates: down (1) or lifted (0) at (x, y). */
+    EMSCRIPTEN_KEEPALIVE void hmi_web_touch(int x, int y, int down)
     {
-        hal->getInput().setTouchPosition(x, y);
-        hal->getInput().pushTouch(down != 0);
+        if (HALWeb* hal = HALWeb::getActive())
+        {
+            hal->getInput().setTouchPosition(x, y);
+            hal->getInput().pushTouch(down != 0);
+        }
     }
-}
 
-/** A typed character (1 to 255). */
-EMSCRIPTEN_KEEPALIVE void hmi_web_key(int code)
-{
-    HALWeb* hal = HALWeb::getActive();
-    if (hal && code > 0 && code < 256)
+    /** A typed character (1 to 255). */
+    EMSCRIPTEN_KEEPALIVE void hmi_web_key(int code)
     {
-        hal->getInput().pressKey(static_cast<hmi::uint8>(code));
+        HALWeb* hal = HALWeb::getActive();
+        if (hal && code > 0 && code < 256)
+        {
+            hal->getInput().pressKey(static_cast<hmi::uint8>(code));
+        }
     }
-}
 
-/** A developer key, by function-key number, released. */
-EMSCRIPTEN_KEEPALIVE void hmi_web_developer_key(int functionKey)
-{
-    if (HALWeb* hal = HALWeb::getActive())
+    /** A developer key, by function-key number, released. */
+    EMSCRIPTEN_KEEPALIVE void hmi_web_developer_key(int functionKey)
     {
-        hal->developerKey(functionKey);
+        if (HALWeb* hal = HALWeb::getActive())
+        {
+            hal->developerKey(functionKey);
+        }
     }
-}
 
-EMSCRIPTEN_KEEPALIVE void hmi_web_run_frames(int n)
-{
-    if (HALWeb* hal = HALWeb::getActive())
+    EMSCRIPTEN_KEEPALIVE void hmi_web_run_frames(int n)
     {
-        hal->runFrames(n > 0 ? static_cast<hmi::uint32>(n) : 0);
+        if (HALWeb* hal = HALWeb::getActive())
+        {
+            hal->runFrames(n > 0 ? static_cast<hmi::uint32>(n) : 0);
+        }
     }
-}
 
-/** Reads an input script; null when it is good, else the message (valid until the next call). */
-EMSCRIPTEN_KEEPALIVE const char* hmi_web_load_script(const char* text, const char* name)
-{
-    static std::string error;
-    HALWeb* hal = HALWeb::getActive();
-    if (!hal)
+    /** Reads an input script; null when it is good, else the message (valid until the next call). */
+    EMSCRIPTEN_KEEPALIVE const char* hmi_web_load_script(const char* text, const char* name)
     {
-        error = "the display is not running";
-        return error.c_str();
+        static std::string error;
+        HALWeb* hal = HALWeb::getActive();
+        if (!hal)
+        {
+            error = "the display is not running";
+            return error.c_str();
+        }
+        return hal->loadScript(text, name, error) ? nullptr : error.c_str();
     }
-    return hal->loadScript(text, name, error) ? nullptr : error.c_str();
-}
 
-EMSCRIPTEN_KEEPALIVE const hmi::uint8* hmi_web_display_image()
-{
-    HALWeb* hal = HALWeb::getActive();
-    return hal ? hal->getDisplayImage() : nullptr;
-}
-
-EMSCRIPTEN_KEEPALIVE int hmi_web_display_width()
-{
-    return hmi::HAL::DISPLAY_WIDTH;
-}
-
-EMSCRIPTEN_KEEPALIVE int hmi_web_display_height()
-{
-    return hmi::HAL::DISPLAY_HEIGHT;
-}
-
-/** Bit 0: flashing redrawn areas; bit 1: single-stepping. */
-EMSCRIPTEN_KEEPALIVE int hmi_web_state()
-{
-    HALWeb* hal = HALWeb::getActive();
-    if (!hal)
+    EMSCRIPTEN_KEEPALIVE const hmi::uint8* hmi_web_display_image()
     {
-        return 0;
+        HALWeb* hal = HALWeb::getActive();
+        return hal ? hal->getDisplayImage() : nullptr;
     }
-    return (hal->getFlashInvalidatedAreas() ? 1 : 0) | (hal->isSingleStepping() ? 2 : 0);
-}
 
-/**
- * Figures of the last frame step: frame number, tick and draw time (ms), presentation time
- * (ms), pixels redrawn, rectangles drawn; valid until the next call.
- */
-EMSCRIPTEN_KEEPALIVE const double* hmi_web_frame_stats()
-{
-    static double figures[5];
-    if (HALWeb* hal = HALWeb::getActive())
+    EMSCRIPTEN_KEEPALIVE int hmi_web_display_width()
     {
-        const HALWeb::FrameStats& s = hal->getLastFrameStats();
-        figures[0] = hal->getFramesRun();
-        figures[1] = s.tickDrawMs;
-        figures[2] = s.presentMs;
-        figures[3] = s.pixelsRedrawn;
-        figures[4] = s.rectanglesDrawn;
+        return hmi::HAL::DISPLAY_WIDTH;
     }
-    return figures;
-}
+
+    EMSCRIPTEN_KEEPALIVE int hmi_web_display_height()
+    {
+        return hmi::HAL::DISPLAY_HEIGHT;
+    }
+
+    /** Bit 0: flashing redrawn areas; bit 1: single-stepping. */
+    EMSCRIPTEN_KEEPALIVE int hmi_web_state()
+    {
+        HALWeb* hal = HALWeb::getActive();
+        if (!hal)
+        {
+            return 0;
+        }
+        return (hal->getFlashInvalidatedAreas() ? 1 : 0) | (hal->isSingleStepping() ? 2 : 0);
+    }
+
+    /**
+     * Figures of the last frame step: frame number, tick and draw time (ms), presentation time
+     * (ms), pixels redrawn, rectangles drawn; valid until the next call.
+     */
+    EMSCRIPTEN_KEEPALIVE const double* hmi_web_frame_stats()
+    {
+        static double figures[5];
+        if (HALWeb* hal = HALWeb::getActive())
+        {
+            const HALWeb::FrameStats& s = hal->getLastFrameStats();
+            figures[0] = hal->getFramesRun();
+            figures[1] = s.tickDrawMs;
+            figures[2] = s.presentMs;
+            figures[3] = s.pixelsRedrawn;
+            figures[4] = s.rectanglesDrawn;
+        }
+        return figures;
+    }
 }
