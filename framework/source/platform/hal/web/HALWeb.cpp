@@ -137,22 +137,20 @@ void HALWeb::taskEntry()
 void HALWeb::advance(double ms)
 {
     msPassed += ms;
-    if (msPassed < msBetweenTicks)
+    // Whole intervals elapsed; the fraction stays for the next browser frame.
+    const uint32 due = static_cast<uint32>(msPassed / msBetweenTicks);
+    if (due == 0)
     {
         return;
     }
+    const double spent = due * static_cast<double>(msBetweenTicks);
+    msPassed = msPassed > spent ? msPassed - spent : 0.0;
     if (singleSteppingEnabled && singleSteppingSteps == 0)
     {
-        // Paused: the elapsed intervals are dropped.
-        while (msPassed >= msBetweenTicks)
-        {
-            msPassed -= msBetweenTicks;
-        }
-        return;
+        return; // paused: the elapsed intervals are dropped
     }
-    while (msPassed >= msBetweenTicks)
+    for (uint32 i = 0; i < due; i++)
     {
-        msPassed -= msBetweenTicks;
         vSync();
     }
     frameStep();
@@ -280,26 +278,9 @@ void HALWeb::applyScriptEvents()
     // Screenshots of this frame are taken after it; everything else applies before its tick.
     for (size_t i = nextScriptEvent; i < events.size() && events[i].frame <= frame; i++)
     {
-        const InputEvent& event = events[i];
-        switch (event.type)
+        if (!input.applyScriptEvent(events[i]) && events[i].type == InputEvent::DEVELOPER_KEY)
         {
-        case InputEvent::TOUCH_DOWN:
-        case InputEvent::TOUCH_MOVE:
-            input.setTouchPosition(event.x, event.y);
-            input.pushTouch(true);
-            break;
-        case InputEvent::TOUCH_UP:
-            input.setTouchPosition(event.x, event.y);
-            input.pushTouch(false);
-            break;
-        case InputEvent::KEY:
-            input.pressKey(event.key);
-            break;
-        case InputEvent::DEVELOPER_KEY:
-            developerKey(event.key);
-            break;
-        case InputEvent::SCREENSHOT:
-            break;
+            developerKey(events[i].key);
         }
     }
 }

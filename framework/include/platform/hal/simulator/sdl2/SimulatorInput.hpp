@@ -19,6 +19,8 @@ namespace hmi
  *
  * No SDL in here: the HAL's event handler feeds it, the touch controller samples it.
  */
+struct InputEvent;
+
 class SimulatorInput
 {
 public:
@@ -71,6 +73,12 @@ public:
 
     /** A typed key; a newer key overwrites one not yet fetched. 0 means none. */
     void pressKey(uint8 key) { keyPressed = key; }
+    /**
+     * A script's touch or key, taking the road of the mouse's and the keyboard's (so a script
+     * and a person reach the application alike); false for an event that is not input
+     * (a developer key, a screenshot), which the caller carries out.
+     */
+    bool applyScriptEvent(const InputEvent& event);
     /** Hands out the pending key once. */
     bool takeKey(uint8& key);
     /** The pending key, left pending: what the next takeKey hands out. 0 when none. */

@@ -1,5 +1,7 @@
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 
+#include <platform/hal/simulator/sdl2/InputScript.hpp>
+
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 namespace hmi
@@ -56,6 +58,27 @@ bool SimulatorInput::sampleTouch(int32& x, int32& y)
     x = touchX;
     y = touchY;
     return popTouch();
+}
+
+bool SimulatorInput::applyScriptEvent(const InputEvent& event)
+{
+    switch (event.type)
+    {
+    case InputEvent::TOUCH_DOWN:
+    case InputEvent::TOUCH_MOVE:
+        setTouchPosition(event.x, event.y);
+        pushTouch(true);
+        return true;
+    case InputEvent::TOUCH_UP:
+        setTouchPosition(event.x, event.y);
+        pushTouch(false);
+        return true;
+    case InputEvent::KEY:
+        pressKey(event.key);
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool SimulatorInput::takeKey(uint8& key)

@@ -240,27 +240,20 @@ void SimulatorSession::beforeFrame(HALSDL2& hal, uint32 number)
 
 void SimulatorSession::applyEvent(HALSDL2& hal, const InputEvent& event)
 {
-    SimulatorInput& input = hal.getInput();
+    if (hal.getInput().applyScriptEvent(event))
+    {
+        return;
+    }
     switch (event.type)
     {
-    case InputEvent::TOUCH_DOWN:
-    case InputEvent::TOUCH_MOVE:
-        input.setTouchPosition(event.x, event.y);
-        input.pushTouch(true);
-        break;
-    case InputEvent::TOUCH_UP:
-        input.setTouchPosition(event.x, event.y);
-        input.pushTouch(false);
-        break;
-    case InputEvent::KEY:
-        input.pressKey(event.key);
-        break;
     case InputEvent::DEVELOPER_KEY:
         // F5 is the only developer key a script knows: restart the start screen.
         Application::getInstance()->changeToStartScreen();
         break;
     case InputEvent::SCREENSHOT:
         screenshotsDue.push_back(event.file);
+        break;
+    default:
         break;
     }
 }
