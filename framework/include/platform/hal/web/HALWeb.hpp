@@ -92,10 +92,10 @@ public:
 
     /**
      * Reads an input script (the desktop's format); its events are applied before the frames
-     * they name, counting from the next frame step as frame 1. On a problem returns false
-     * and error says where and what.
+     * they name, counting from the next frame step as frame 1. A script with a problem is
+     * refused, the result saying where and what.
      */
-    bool loadScript(const std::string& text, const std::string& name, std::string& error);
+    Result loadScript(const std::string& text, const std::string& name);
 
     /**
      * The display image as the desktop's screenshots hold it: 8-bit red, green, blue per

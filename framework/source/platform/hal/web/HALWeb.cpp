@@ -258,17 +258,17 @@ const uint8* HALWeb::getDisplayImage()
     return displayImage.data();
 }
 
-bool HALWeb::loadScript(const std::string& text, const std::string& name, std::string& error)
+Result HALWeb::loadScript(const std::string& text, const std::string& name)
 {
     InputScript loaded;
-    if (!loaded.parse(text, name, error))
+    const Result read = loaded.parse(text, name);
+    if (read)
     {
-        return false;
+        script = loaded;
+        nextScriptEvent = 0;
+        scriptStartFrame = framesRun;
     }
-    script = loaded;
-    nextScriptEvent = 0;
-    scriptStartFrame = framesRun;
-    return true;
+    return read;
 }
 
 void HALWeb::applyScriptEvents()
@@ -391,7 +391,9 @@ extern "C"
             error = "the display is not running";
             return error.c_str();
         }
-        return hal->loadScript(text, name, error) ? nullptr : error.c_str();
+        const hmi::Result read = hal->loadScript(text, name);
+        error = read.message();
+        return read ? nullptr : error.c_str();
     }
 
     EMSCRIPTEN_KEEPALIVE const hmi::uint8* hmi_web_display_image()
