@@ -23,7 +23,7 @@ export class Browser {
     static async launch({ windowSize = '800,900' } = {}) {
         const program = findChromium();
         if (!program) {
-            throw new Error('chromium is not on the PATH (./scripts/deps.sh --web installs it)');
+            throw new Error('chromium is not on the PATH (./scripts/deps.sh web installs it)');
         }
         const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'hmi-chromium-'));
         const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run',

@@ -6,6 +6,7 @@
 
 #include <hmi/hal/HAL.hpp>
 #include <hmi/hal/Types.hpp>
+#include <platform/hal/simulator/sdl2/FramePacer.hpp>
 #include <platform/hal/simulator/sdl2/InputScript.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorInput.hpp>
 
@@ -73,12 +74,13 @@ public:
 
     /** Vertical-sync interval in milliseconds. */
     void setVsyncInterval(float ms);
-    float getVsyncInterval() const { return msBetweenTicks; }
+    float getVsyncInterval() const { return pacer.getInterval(); }
 
     /**
-     * ms of browser time have passed: one vertical sync per whole interval accumulated, then
-     * one frame step; the fraction is kept. While single-stepping is paused the elapsed
-     * intervals are dropped.
+     * ms of browser time have passed: the desktop's pacer gets them as whole milliseconds (the
+     * fraction waits for the next browser frame), as its loop gets the wall clock's; when it
+     * says a frame is due, one vertical sync per whole interval, then one frame step. While
+     * single-stepping is paused the elapsed intervals are dropped.
      */
     void advance(double ms);
     /** n frame steps on simulated time, one vertical sync each. */
@@ -109,10 +111,10 @@ public:
 
     void setFlashInvalidatedAreas(bool flash) { flashInvalidatedRect = flash; }
     bool getFlashInvalidatedAreas() const { return flashInvalidatedRect; }
-    void setSingleStepping(bool enabled);
-    bool isSingleStepping() const { return singleSteppingEnabled; }
+    void setSingleStepping(bool enabled) { pacer.setSingleStepping(enabled); }
+    bool isSingleStepping() const { return pacer.isSingleStepping(); }
     /** Allows n more frames while single-stepping; nothing otherwise. */
-    void singleStep(uint16 n = 1);
+    void singleStep(uint16 n = 1) { pacer.allowSteps(n); }
 
     SimulatorInput& getInput() { return input; }
     uint32 getFramesRun() const { return framesRun; }
@@ -137,8 +139,8 @@ private:
     /** Converts area (display coordinates) of the frame buffer fb into the canvas image. */
     void convertToCanvas(const uint16* fb, const Rect& area);
 
-    float msBetweenTicks;
-    double msPassed;
+    FramePacer pacer;
+    double browserMs; ///< browser time not yet handed to the pacer: less than a millisecond
     bool manual;
     uint16* tft;
     std::vector<uint16> frameBuffers;
@@ -148,8 +150,6 @@ private:
     Rect presentArea;
     bool presentPending;
     bool flashInvalidatedRect;
-    bool singleSteppingEnabled;
-    uint16 singleSteppingSteps;
     uint32 framesRun;
     SimulatorInput input;
     InputScript script;

@@ -73,10 +73,10 @@ EM_BOOL animationFrame(double time, void* userData)
 HALWeb* HALWeb::active = 0;
 
 HALWeb::HALWeb(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), msBetweenTicks(30.0f), msPassed(0.0), manual(false), tft(0),
-      frameBuffers(), canvasImage(), displayImage(), dirty(), presentArea(), presentPending(false),
-      flashInvalidatedRect(false), singleSteppingEnabled(false), singleSteppingSteps(0), framesRun(0),
-      input(), script(), nextScriptEvent(0), scriptStartFrame(0), stats(), lastStats()
+    : HAL(dma, display, tc, width, height), pacer(), browserMs(0.0), manual(false), tft(0), frameBuffers(),
+      canvasImage(), displayImage(), dirty(), presentArea(), presentPending(false),
+      flashInvalidatedRect(false), framesRun(0), input(), script(), nextScriptEvent(0), scriptStartFrame(0),
+      stats(), lastStats()
 {
     // One thread: the core's own services (a frame-buffer lock that is one held flag) serve.
     OSWrappers::setServices(nullptr);
@@ -119,8 +119,8 @@ bool HALWeb::webInit(int argc, char** argv)
 void HALWeb::setVsyncInterval(float ms)
 {
     HMI_ASSERT(ms > 0.0f && "Vsync interval must be positive");
-    msBetweenTicks = ms;
-    msPassed = 0.0;
+    pacer.setInterval(ms);
+    browserMs = 0.0;
 }
 
 void HALWeb::taskEntry()
@@ -136,28 +136,20 @@ void HALWeb::taskEntry()
 
 void HALWeb::advance(double ms)
 {
-    msPassed += ms;
-    // Whole intervals elapsed; the fraction stays for the next browser frame.
-    const uint32 due = static_cast<uint32>(msPassed / msBetweenTicks);
-    if (due == 0)
+    browserMs += ms;
+    const uint32 wholeMs = static_cast<uint32>(browserMs);
+    browserMs -= wholeMs;
+    uint32 syncs = 0;
+    if (pacer.elapse(wholeMs, syncs) != FramePacer::FRAME)
     {
         return;
     }
-    const double spent = due * static_cast<double>(msBetweenTicks);
-    msPassed = msPassed > spent ? msPassed - spent : 0.0;
-    if (singleSteppingEnabled && singleSteppingSteps == 0)
-    {
-        return; // paused: the elapsed intervals are dropped
-    }
-    for (uint32 i = 0; i < due; i++)
+    for (uint32 i = 0; i < syncs; i++)
     {
         vSync();
     }
     frameStep();
-    if (singleSteppingEnabled && singleSteppingSteps != 0)
-    {
-        singleSteppingSteps--;
-    }
+    pacer.frameDone();
 }
 
 void HALWeb::runFrames(uint32 n)
@@ -308,13 +300,13 @@ void HALWeb::developerKey(int functionKey)
         break;
     case 5:
         Application::getInstance()->changeToStartScreen();
-        if (singleSteppingEnabled && singleSteppingSteps == 0)
+        if (pacer.isPaused())
         {
-            singleSteppingSteps = 1; // the restart becomes visible
+            pacer.allowSteps(1); // the restart becomes visible
         }
         break;
     case 9:
-        setSingleStepping(!singleSteppingEnabled);
+        setSingleStepping(!pacer.isSingleStepping());
         break;
     case 10:
         singleStep(1);
@@ -324,19 +316,6 @@ void HALWeb::developerKey(int functionKey)
     }
 }
 
-void HALWeb::setSingleStepping(bool enabled)
-{
-    singleSteppingEnabled = enabled;
-    singleSteppingSteps = 0;
-}
-
-void HALWeb::singleStep(uint16 n)
-{
-    if (singleSteppingEnabled)
-    {
-        singleSteppingSteps = static_cast<uint16>(singleSteppingSteps + n);
-    }
-}
 } // namespace hmi
 
 // The page's way in. Each does nothing before the HAL exists.
