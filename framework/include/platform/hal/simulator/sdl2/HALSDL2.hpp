@@ -30,11 +30,12 @@ class SimulatorClock;
  * into keys, and offers the developer keys (screenshots, single-stepping, flashing of
  * flushed areas, skins, restart of the start screen).
  *
- * It is made of the parts it owns and forwards to: the screen (SimulatorScreen: the window,
- * the presentation of the frame buffers in it, the skins and the display's placement among
- * them) and the user's input (SimulatorInput). The
- * class-wide operations the interface names (single-stepping, stopping, the title) act on the
- * simulator HAL constructed last, getActive().
+ * It keeps the operations the interface names and forwards them to the parts it owns: the
+ * screen (SimulatorScreen: the window, the presentation of the frame buffers in it, the skins
+ * and the display's placement among them), the user's input (SimulatorInput), the frame pacer
+ * (FramePacer: vertical syncs from the wall clock, single-stepping) and the console settings
+ * (SimulatorConsole). It calls no SDL itself. The class-wide operations the interface names
+ * (single-stepping, stopping, the title) act on the simulator HAL constructed last, getActive().
  *
  * Everything runs on the thread that calls sdl_init() and taskEntry(); the input is written by
  * the event handlers and read by the framework's sampling on that same thread.
