@@ -35,7 +35,8 @@ while [ $# -gt 0 ]; do
         # The application's CMakeLists.txt names its program: add_executable(NAME ...).
         target="$(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$appdir/CMakeLists.txt" | head -n 1)"
         [ -n "$target" ] || { echo "run.sh: $appdir/CMakeLists.txt has no add_executable(NAME ...)" >&2; exit 2; }
-        program=$target
+        program="$(sed -n 's/.*OUTPUT_NAME \([A-Za-z0-9_]*\).*/\1/p' "$appdir/CMakeLists.txt" | head -n 1)"
+        program=${program:-$target}
         configure=(-DHMI_APPS="$appdir")
         shift 2
         ;;

@@ -12,3 +12,9 @@ if(TARGET simulator)
   set_tests_properties(Recipes.WatchRebuildsAndRestartsOnASaveAndKeepsTheProgramOnAFailedBuild
                        PROPERTIES TIMEOUT 120)
 endif()
+if(TARGET simulator)
+  add_test(NAME Recipes.ANewApplicationIsMadeBuiltAndStartedByTheReadmeCommands
+           COMMAND sh ${CMAKE_CURRENT_LIST_DIR}/new_app.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR})
+  set_tests_properties(Recipes.ANewApplicationIsMadeBuiltAndStartedByTheReadmeCommands
+                       PROPERTIES TIMEOUT 1200 RUN_SERIAL TRUE)
+endif()

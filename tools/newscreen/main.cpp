@@ -33,6 +33,15 @@
 // scripts and the build folder this tool lies in (BUILD/bin/newscreen), and the generated
 // bases are written from the shorter list.
 //
+//   newscreen --new-app APP_DIR NAME
+//
+// makes a new application folder APP_DIR (which must not exist yet) for the application NAME
+// (CamelCase): screens.txt (title NAME, one screen Main), CMakeLists.txt (the program, lower
+// case NAME, built by ./scripts/run.sh --app APP_DIR), main.cpp, the heap, the application
+// class and the model, the screen Main (its name and the logo), and assets to grow from: the
+// showcase's fonts and its text and font scripts, the logo and its image script, and texts.txt
+// with the one text T_TITLE, whose tables are generated at once. Then it carries on as above.
+//
 // Errors go to standard error with exit status 1 (2 for a bad command line); nothing is
 // written when screens.txt cannot be read or the name is taken.
 
@@ -63,7 +72,8 @@ const int EXIT_USAGE = 2;
 int usage(const std::string& problem)
 {
     std::fprintf(stderr, "newscreen: %s\n", problem.c_str());
-    std::fprintf(stderr, "usage: newscreen APP_DIR [NAME]\n       newscreen --remove APP_DIR NAME\n");
+    std::fprintf(stderr, "usage: newscreen APP_DIR [NAME]\n       newscreen --remove APP_DIR NAME\n"
+                         "       newscreen --new-app APP_DIR NAME\n");
     return EXIT_USAGE;
 }
 
@@ -890,16 +900,333 @@ int removeScreen(const std::string& app, const std::string& name, std::vector<st
     return 0;
 }
 
+
+const char* const APP_CMAKE = R"(# The application @NAME@, made by newscreen --new-app: its screens (gui/), generated bases and
+# tables (generated/, written by newscreen and assets/*/regenerate.sh) and entry (main.cpp).
+#   ./scripts/run.sh --app DIR [OPTIONS]     configures the repository's build with this folder
+#                                            (HMI_APPS), builds the program and starts it
+set(APP_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${APP_DIR}/gui/src/*.cpp ${APP_DIR}/generated/*.cpp)
+add_executable(app_@LOWER@ ${APP_DIR}/main.cpp ${APP_SOURCES})
+# The application's own headers first: its generated tables shadow the repository's, whose
+# support code (start-up, font provider, text tables) hmi_add_application_support adds.
+target_include_directories(app_@LOWER@ PRIVATE ${APP_DIR}/gui/include ${APP_DIR}/generated/gui_generated/include
+                           ${APP_DIR}/generated/images/include ${APP_DIR}/generated/fonts/include
+                           ${APP_DIR}/generated/texts/include)
+hmi_add_application_support(app_@LOWER@)
+# The simulator's runApplication comes before the application that defines what it calls.
+target_link_libraries(app_@LOWER@ PRIVATE hmi_simulator hmi_lcd)
+set_target_properties(app_@LOWER@ PROPERTIES OUTPUT_NAME @LOWER@ HMI_LAYER simulator
+                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+)";
+
+const char* const APP_SCREENS = R"(# The screens of @NAME@ in navigation order; the first is the start screen.
+# Add a screen with: build/bin/newscreen APP_DIR NAME
+title @NAME@
+screen Main
+)";
+
+const char* const APP_MAIN = R"(// Entry of @NAME@: the platform it is linked with builds the framework's objects in their
+// fixed order, sets itself up and hands the main thread to the HAL's loop until it ends.
+
+#include <simulator/HmiInit.hpp>
+
+int main(int argc, char** argv)
+{
+    return hmi::runApplication(argc, argv);
+}
+)";
+
+const char* const APP_HEAP_HPP = R"(#ifndef GUI_COMMON_FRONTENDHEAP_HPP
+#define GUI_COMMON_FRONTENDHEAP_HPP
+
+#include <common/Partition.hpp>
+#include <gui/common/FrontendApplication.hpp>
+#include <gui/model/Model.hpp>
+#include <gui_generated/common/FrontendHeapBase.hpp>
+
+/// The static storage of the whole application: the model, the application object and one
+/// partition each for the current view, presenter and transition, sized by the generated
+/// type lists (a new screen needs no edit here).
+class FrontendHeap : public FrontendHeapBase
+{
+public:
+    static FrontendHeap& getInstance();
+
+    hmi::Partition<PresenterTypes, 1> presenters;
+    hmi::Partition<ViewTypes, 1> views;
+    hmi::Partition<TransitionTypes, 1> transitions;
+    Model model;
+    FrontendApplication app;
+
+private:
+    FrontendHeap();
+    FrontendHeap(const FrontendHeap&);
+    FrontendHeap& operator=(const FrontendHeap&);
+};
+
+#endif
+)";
+
+const char* const APP_HEAP_CPP = R"(#include <gui/common/FrontendHeap.hpp>
+
+FrontendHeap& FrontendHeap::getInstance()
+{
+    static FrontendHeap instance;
+    return instance;
+}
+
+// The base only takes the members' addresses; the members are built after it, in declaration
+// order. The start screen is requested last, once the application exists.
+FrontendHeap::FrontendHeap()
+    : FrontendHeapBase(presenters, views, transitions, app), presenters(), views(), transitions(), model(),
+      app(model, *this)
+{
+    FrontendHeapBase::gotoStartScreen(app);
+}
+)";
+
+const char* const APP_APPLICATION_HPP = R"(#ifndef GUI_COMMON_FRONTENDAPPLICATION_HPP
+#define GUI_COMMON_FRONTENDAPPLICATION_HPP
+
+#include <gui_generated/common/FrontendApplicationBase.hpp>
+
+class FrontendHeap;
+class Model;
+
+/// The application object: ticks the model before the framework's own tick.
+class FrontendApplication : public FrontendApplicationBase
+{
+public:
+    FrontendApplication(Model& m, FrontendHeap& heap);
+    virtual ~FrontendApplication() {}
+
+    virtual void handleTickEvent();
+};
+
+#endif
+)";
+
+const char* const APP_APPLICATION_CPP = R"(#include <gui/common/FrontendApplication.hpp>
+
+#include <gui/model/Model.hpp>
+
+FrontendApplication::FrontendApplication(Model& m, FrontendHeap& heap) : FrontendApplicationBase(m, heap) {}
+
+void FrontendApplication::handleTickEvent()
+{
+    model.tick();
+    FrontendApplicationBase::handleTickEvent();
+}
+)";
+
+const char* const APP_MODEL_HPP = R"(#ifndef GUI_MODEL_MODEL_HPP
+#define GUI_MODEL_MODEL_HPP
+
+class ModelListener;
+
+/// The application's one model: its state lives here, in the heap, for the whole run; the
+/// presenter of the current screen is bound to it as its listener at every screen switch.
+class Model
+{
+public:
+    Model();
+
+    void bind(ModelListener* listener) { modelListener = listener; }
+
+    /// Called once per frame before the application's own tick.
+    void tick();
+
+protected:
+    ModelListener* modelListener;
+};
+
+#endif
+)";
+
+const char* const APP_MODEL_CPP = R"(#include <gui/model/Model.hpp>
+#include <gui/model/ModelListener.hpp>
+
+Model::Model() : modelListener(0) {}
+
+void Model::tick() {}
+)";
+
+const char* const APP_MODEL_LISTENER_HPP = R"(#ifndef GUI_MODEL_MODELLISTENER_HPP
+#define GUI_MODEL_MODELLISTENER_HPP
+
+#include <gui/model/Model.hpp>
+
+/// Second base of every presenter: how the model reaches the current screen's presenter.
+class ModelListener
+{
+public:
+    ModelListener() : model(0) {}
+    virtual ~ModelListener() {}
+
+    void bind(Model* m) { model = m; }
+
+protected:
+    Model* model;
+};
+
+#endif
+)";
+
+const char* const APP_MAIN_VIEW_HPP = R"(#ifndef GUI_MAIN_SCREEN_MAINVIEW_HPP
+#define GUI_MAIN_SCREEN_MAINVIEW_HPP
+
+#include <gui/main_screen/MainPresenter.hpp>
+#include <gui_generated/main_screen/MainViewBase.hpp>
+#include <hmi/widgets/Image.hpp>
+#include <hmi/widgets/TextArea.hpp>
+
+/// The first screen: the application's name over the logo.
+class MainView : public MainViewBase
+{
+public:
+    MainView();
+    virtual ~MainView() {}
+
+    virtual void setupScreen();
+    virtual void tearDownScreen();
+
+private:
+    hmi::TextArea title;
+    hmi::Image logo;
+};
+
+#endif
+)";
+
+const char* const APP_MAIN_VIEW_CPP = R"(#include <gui/main_screen/MainView.hpp>
+
+#include <hmi/Color.hpp>
+#include <images/BitmapDatabase.hpp>
+#include <texts/TextKeysAndLanguages.hpp>
+
+MainView::MainView() : MainViewBase()
+{
+    title.setTypedText(hmi::TypedText(T_TITLE));
+    title.setColor(hmi::Color::getColorFromRGB(255, 255, 255));
+    title.setPosition(0, 80, 240, 30);
+    add(title);
+
+    logo.setBitmap(hmi::Bitmap(BITMAP_NORVAX_ID));
+    logo.setXY(45, 146);
+    add(logo);
+}
+
+void MainView::setupScreen()
+{
+    MainViewBase::setupScreen();
+}
+
+void MainView::tearDownScreen()
+{
+    MainViewBase::tearDownScreen();
+}
+)";
+
+/// Copies a folder or a file, as an application's own from then on.
+bool copyInto(const std::string& from, const std::string& to, std::string& error)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(to).parent_path(), ec);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive, ec);
+    if (ec)
+    {
+        error = "cannot copy " + from + " to " + to + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+/// Makes the application folder (see the top of this file), all but its generated bases.
+int newApplication(const std::string& app, const std::string& name)
+{
+    if (!isScreenName(name))
+    {
+        return usage("an application name is CamelCase letters and digits, starting with a capital: " + name);
+    }
+    if (exists(app))
+    {
+        return fail(app + " exists already: a new application needs a folder of its own");
+    }
+    const std::string source = HMI_SOURCE_DIR;
+    std::string error;
+    // The assets to grow from: fonts with printable ASCII and Latin-1 and their script, the
+    // text script, the logo and its script.
+    const std::pair<std::string, std::string> copies[] = {
+        {source + "/showcase/generated/fonts", app + "/generated/fonts"},
+        {source + "/showcase/assets/fonts", app + "/assets/fonts"},
+        {source + "/showcase/assets/texts/regenerate.sh", app + "/assets/texts/regenerate.sh"},
+        {source + "/generated/images", app + "/generated/images"},
+        {source + "/assets/images", app + "/assets/images"}};
+    for (const auto& copy : copies)
+    {
+        if (!copyInto(copy.first, copy.second, error))
+        {
+            return fail(error);
+        }
+    }
+    // texts.txt: the showcase's fonts and typographies, and the application's name.
+    std::istringstream showcaseTexts(readText(source + "/showcase/assets/texts/texts.txt"));
+    std::string texts = "# The texts of " + name + ", read by tools/textconvert (assets/texts/regenerate.sh).\n"
+                        "# Fields of a text line are separated by tabs; <> marks a wildcard.\n";
+    std::string line;
+    while (std::getline(showcaseTexts, line))
+    {
+        if (line.compare(0, 5, "font ") == 0 || line.compare(0, 11, "typography ") == 0 ||
+            line.compare(0, 9, "language ") == 0)
+        {
+            texts += line + "\n";
+        }
+    }
+    texts += "text T_TITLE TITLE\t" + name + "\n";
+    const std::pair<std::string, std::string> files[] = {
+        {app + "/assets/texts/texts.txt", texts},
+        {app + "/CMakeLists.txt", fill(APP_CMAKE, name)},
+        {app + "/screens.txt", fill(APP_SCREENS, name)},
+        {app + "/main.cpp", fill(APP_MAIN, name)},
+        {app + "/gui/include/gui/common/FrontendHeap.hpp", APP_HEAP_HPP},
+        {app + "/gui/src/common/FrontendHeap.cpp", APP_HEAP_CPP},
+        {app + "/gui/include/gui/common/FrontendApplication.hpp", APP_APPLICATION_HPP},
+        {app + "/gui/src/common/FrontendApplication.cpp", APP_APPLICATION_CPP},
+        {app + "/gui/include/gui/model/Model.hpp", APP_MODEL_HPP},
+        {app + "/gui/src/model/Model.cpp", APP_MODEL_CPP},
+        {app + "/gui/include/gui/model/ModelListener.hpp", APP_MODEL_LISTENER_HPP},
+        {app + "/gui/include/gui/main_screen/MainView.hpp", APP_MAIN_VIEW_HPP},
+        {app + "/gui/src/main_screen/MainView.cpp", APP_MAIN_VIEW_CPP}};
+    for (const auto& file : files)
+    {
+        std::error_code ec;
+        std::filesystem::create_directories(std::filesystem::path(file.first).parent_path(), ec);
+        if (ec || !writeWhole(file.first, file.second))
+        {
+            return fail("cannot write " + file.first);
+        }
+    }
+    if (!regenerate(app + "/assets/texts/regenerate.sh"))
+    {
+        return fail("cannot generate the texts of " + app);
+    }
+    std::printf("made the application %s in %s: ./scripts/run.sh --app %s\n", name.c_str(), app.c_str(),
+                app.c_str());
+    return 0;
+}
+
 int main(int argc, char** argv)
 {
     std::vector<std::string> args(argv + 1, argv + argc);
     const bool removing = !args.empty() && args[0] == "--remove";
-    if (removing)
+    const bool creating = !args.empty() && args[0] == "--new-app";
+    if (removing || creating)
     {
         args.erase(args.begin());
         if (args.size() != 2)
         {
-            return usage("--remove needs APP_DIR and NAME");
+            return usage(std::string(removing ? "--remove" : "--new-app") + " needs APP_DIR and NAME");
         }
     }
     if (args.empty() || args.size() > 2)
@@ -910,6 +1237,15 @@ int main(int argc, char** argv)
     const std::string list = app + "/screens.txt";
     std::vector<std::string> screens;
     std::string error;
+    if (creating)
+    {
+        const int status = newApplication(app, args[1]);
+        if (status != 0)
+        {
+            return status;
+        }
+        args.pop_back(); // the application's name is no screen to add
+    }
     if (!readScreens(list, screens, error))
     {
         return fail(error);
