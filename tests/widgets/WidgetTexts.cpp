@@ -28,6 +28,7 @@ const TextEntry entries[NUMBER_OF_WIDGET_TEXTS] = {
     {"Hello\nwide world", LEFT},
     {"Hello\nwide world", CENTER},
     {"Hello\nwide world", RIGHT},
+    {"OK", CENTER},
 };
 
 const Font* const fonts[] = {&getFont_widgets_sans_12()};

@@ -29,6 +29,7 @@ enum WidgetTextId
     TWO_LINES, ///< "Hello\nwide world", left aligned
     TWO_LINES_CENTER,
     TWO_LINES_RIGHT,
+    LABEL_CENTER, ///< "OK", centred
     NUMBER_OF_WIDGET_TEXTS
 };
 
