@@ -7,7 +7,10 @@
 
 #include <hmi/events/ClickEvent.hpp>
 #include <hmi/events/DragEvent.hpp>
+#include "WidgetTexts.hpp"
+
 #include <hmi/widgets/Button.hpp>
+#include <hmi/widgets/ButtonWithLabel.hpp>
 #include <hmi/widgets/ToggleButton.hpp>
 
 #include <string>
@@ -187,6 +190,67 @@ TEST_F(ButtonTest, ClicksReachTheButtonUnderTheFingerThroughTheScreen)
     scene.screen->handleClickEvent(ClickEvent(ClickEvent::PRESSED, 10, 5));
     EXPECT_FALSE(b.getPressedState());
 }
+// The label is drawn over the face, inside the widget only, and a redraw of any part of the
+// button gives the same pixels as drawing it whole: the label clips to the invalidated area.
+TEST_F(ButtonTest, ALabelledButtonDrawsItsLabelInsideItAndInAnyPart)
+{
+    WidgetTexts texts;
+    const auto drawn = [](bool inStrips, bool pressed, uint8_t alpha)
+    {
+        WidgetScene scene(80, 40);
+        ButtonWithLabel b;
+        b.setColors(0x3050A0, 0x182850);
+        b.setWidthHeight(60, 24);
+        b.setXY(10, 8);
+        b.setLabelText(TypedText(LABEL_CENTER));
+        b.setLabelColor(0xFFFFFF, 0xFFDC00);
+        b.setAlpha(alpha);
+        if (pressed)
+        {
+            press(b);
+        }
+        scene.add(b);
+        if (inStrips)
+        {
+            for (int16_t y = 0; y < 40; y += 3)
+            {
+                for (int16_t x = 0; x < 80; x += 7)
+                {
+                    scene.draw(Rect(x, y, 7, 3));
+                }
+            }
+        }
+        else
+        {
+            scene.draw();
+        }
+        std::vector<uint16_t> pixels(scene.hal.buffer0.begin(), scene.hal.buffer0.end());
+        return std::make_pair(pixels, scene.inkBounds());
+    };
+    for (bool pressed : {false, true})
+    {
+        const auto whole = drawn(false, pressed, 255);
+        EXPECT_EQ(whole.first, drawn(true, pressed, 255).first) << "pressed " << pressed;
+        EXPECT_EQ(Rect(10, 8, 60, 24), whole.second);
+        // The label's own pixels: white or yellow only where the text is, in the middle.
+        int labelPixels = 0;
+        for (int y = 0; y < 40; y++)
+        {
+            for (int x = 0; x < 80; x++)
+            {
+                const uint16_t p = whole.first[y * 80 + x];
+                if (p == LCD16bpp::getNativeColor(pressed ? 0xFFDC00 : 0xFFFFFF))
+                {
+                    labelPixels++;
+                    EXPECT_TRUE(x > 20 && x < 60 && y > 10 && y < 30) << x << "," << y;
+                }
+            }
+        }
+        EXPECT_LT(0, labelPixels);
+    }
+    EXPECT_TRUE(drawn(false, false, 0).second.isEmpty()) << "invisible at alpha 0";
+}
+
 } // namespace
 } // namespace test
 } // namespace hmi
