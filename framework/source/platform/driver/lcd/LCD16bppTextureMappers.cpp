@@ -123,12 +123,21 @@ inline uint8_t a4Texel(const TextureSurface& t, int X, int Y)
 }
 
 /// The four texels of a bilinear sample at (X, Y): c[0] = (X, Y), c[1] = (X + 1, Y),
-/// c[2] = (X, Y + 1), c[3] = (X + 1, Y + 1). A texel of weight 0 is not read, and on the
-/// texture's border neither is one outside the texture; both take the value outside.
+/// c[2] = (X, Y + 1), c[3] = (X + 1, Y + 1). Inside the texture all four are read without a
+/// test (a texel of weight 0 adds nothing to the sample). On the texture's border a texel of
+/// weight 0 is not read, nor one outside the texture; both take the value outside.
 template <class T, class Read>
 inline void gather(T (&c)[4], const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy, bool onEdge,
                    const T& outside, Read read)
 {
+    if (!onEdge)
+    {
+        c[0] = read(t, X, Y);
+        c[1] = read(t, X + 1, Y);
+        c[2] = read(t, X, Y + 1);
+        c[3] = read(t, X + 1, Y + 1);
+        return;
+    }
     const bool row0 = !onEdge || (Y >= 0 && Y < t.height);
     const bool row1 = fy != 0 && (!onEdge || (Y + 1 >= 0 && Y + 1 < t.height));
     const bool col0 = !onEdge || (X >= 0 && X < t.width);
