@@ -6,19 +6,21 @@
 #
 # Each program runs twice, with FEW and MANY frames; start-up is the same in both, so one
 # frame is the difference of the two counts over the difference of the frames. The scenes are
-# bench/boot_frames (the boot screen) and bench/scene_frames (bench/Scenes.hpp).
+# bench/boot_frames (the boot screen), bench/scene_frames (bench/Scenes.hpp) and
+# bench/showcase_frames (the showcase's screens: showcase_texts, ..., showcase_canvas).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 [ $# -gt 0 ] && shift
 scenes=("$@")
 if [ ${#scenes[@]} -eq 0 ]; then
-    scenes=(boot_full boot_animation text image_bilinear image_nearest opaque_image video jpeg)
+    scenes=(boot_full boot_animation text image_bilinear image_nearest opaque_image video jpeg
+        showcase_texts showcase_bitmaps showcase_dynamic showcase_texturemap showcase_video showcase_canvas)
 fi
 few=${FEW:-2}
 many=${MANY:-12}
 command -v valgrind >/dev/null || { echo "scenes.sh: valgrind is not installed" >&2; exit 1; }
-for program in boot_frames scene_frames; do
+for program in boot_frames scene_frames showcase_frames; do
     [ -x "$build/bench/$program" ] || { echo "scenes.sh: $build/bench/$program is not built" >&2; exit 1; }
 done
 # Callgrind counts every repetition of a string instruction (rep stosb, rep movsb) as one
@@ -33,6 +35,9 @@ command_of() {
     case "$1" in
     boot_full) echo "$build/bench/boot_frames full $2" ;;
     boot_animation) echo "$build/bench/boot_frames animation $2" ;;
+    # The showcase's still screens are redrawn whole, the others draw what they animate.
+    showcase_texts | showcase_bitmaps) echo "$build/bench/showcase_frames ${1#showcase_} full $2" ;;
+    showcase_*) echo "$build/bench/showcase_frames ${1#showcase_} animation $2" ;;
     *) echo "$build/bench/scene_frames $1 $2" ;;
     esac
 }
@@ -66,10 +71,10 @@ for s in "${all[@]}"; do
 done
 memset=$(cat "$work/memset.result")
 memcpy=$(cat "$work/memcpy.result")
-printf '%-16s %12s %10s %10s\n' scene instructions x_memset x_memcpy
+printf '%-20s %12s %10s %10s\n' scene instructions x_memset x_memcpy
 for s in "${all[@]}"; do
     n=$(cat "$work/$s.result")
-    printf '%-16s %12d %10s %10s\n' "$s" "$n" \
+    printf '%-20s %12d %10s %10s\n' "$s" "$n" \
         "$(awk -v n="$n" -v f="$memset" 'BEGIN { printf "%.2f", n / f }')" \
         "$(awk -v n="$n" -v f="$memcpy" 'BEGIN { printf "%.2f", n / f }')"
 done
