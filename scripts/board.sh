@@ -6,7 +6,8 @@
 #   scripts/board.sh [--showcase] --board CPU [--showcase] [OPTION]...
 #   (./scripts/run.sh --board CPU ... calls this)
 #
-# CPU is cortex-m7 (QEMU mps2-an500) or cortex-m3 (mps2-an385). --help lists the options the
+# CPU is cortex-m7 (QEMU mps2-an500) or cortex-m3 (mps2-an385); cortex-m7-trimmed is the M7
+# image with only the driver features its bitmaps need (CMakePresets.json). --help lists the options the
 # board supports; one it cannot honour is refused with status 2. Time on the board is its own:
 # QEMU counts one nanosecond per instruction (-icount shift=0) and skips the time the core
 # sleeps, so a run takes what its instructions take.
@@ -31,7 +32,7 @@ fi
 cpu="${2:-}"
 shift 2 || shift $#
 case "$cpu" in
-cortex-m7) machine=mps2-an500 ;;
+cortex-m7 | cortex-m7-trimmed) machine=mps2-an500 ;;
 cortex-m3) machine=mps2-an385 ;;
 cortex-m0plus)
     echo "board.sh: cortex-m0plus images build and link (cmake --preset cortex-m0plus), but no emulated board runs them" >&2

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The board images against the simulator: builds the Cortex-M7 and Cortex-M3 images (and the
-# Cortex-M0+ ones, which only have to link), runs them under QEMU with the input scripts of
+# The board images against the simulator: builds the Cortex-M7 and Cortex-M3 images, the M7
+# ones with only the used driver features, and the Cortex-M0+ ones (which only have to link),
+# runs them under QEMU with the input scripts of
 # tests/board and compares every image they write with the one the simulator's headless run
 # writes for the same options: the same bytes (BMP), or no differing pixel (PNG, through the
 # simulator's --compare). Also checks the board's command line: --help, and an option the
@@ -61,7 +62,7 @@ same_files() {
     done
 }
 
-for cpu in cortex-m7 cortex-m3 cortex-m0plus; do
+for cpu in cortex-m7 cortex-m3 cortex-m0plus cortex-m7-trimmed; do
     build="$root/build-$cpu"
     if [ ! -f "$build/CMakeCache.txt" ]; then
         (cd "$root" && cmake --preset "$cpu" >"$work/configure-$cpu.log" 2>&1) || { cat "$work/configure-$cpu.log"; exit 1; }
@@ -75,7 +76,7 @@ done
 
 run_desktop "$work/desktop/boot" norvax_simulator --frames 241 --input "$here/boot.txt" --screenshot boot_end.png
 run_desktop "$work/desktop/showcase" norvax_showcase --frames 141 --input "$here/showcase.txt"
-for cpu in cortex-m7 cortex-m3; do
+for cpu in cortex-m7 cortex-m3 cortex-m7-trimmed; do
     run_board "$work/$cpu/boot" "$cpu" --headless --frames 241 --input "$here/boot.txt" --screenshot boot_end.png ||
         fail "$cpu: the boot screen run failed"
     same_files "$work/desktop/boot" "$work/$cpu/boot" "$cpu boot screen"
@@ -99,4 +100,4 @@ fi
 if [ "$failed" -ne 0 ]; then
     exit 1
 fi
-echo "board: $compared images of the Cortex-M7 and Cortex-M3 images equal the simulator's"
+echo "board: $compared images of the Cortex-M7 (full and trimmed) and Cortex-M3 images equal the simulator's"

@@ -537,7 +537,91 @@ protected:
     return s;
 }
 
-std::string applicationBaseCpp(const std::vector<std::string>& screens)
+/// The driver features the bitmap formats need, as the enable calls of the 16-bit driver: the
+/// texture mappers of the formats when the application maps textures at all, every L8
+/// decompressor for a palette format (whose compression only its data tells), the RGB
+/// decompressor for a compressed RGB format.
+std::vector<std::string> featuresFor(const std::set<std::string>& formats, bool mapsTextures)
+{
+    std::vector<std::string> calls;
+    if (!mapsTextures)
+    {
+        if (formats.count("L8"))
+        {
+            calls.push_back("enableDecompressorL8_All");
+        }
+    }
+    const std::pair<const char*, const char*> mappers[] = {{"A4", "enableTextureMapperA4"},
+                                                           {"ARGB8888", "enableTextureMapperARGB8888"},
+                                                           {"RGB565", "enableTextureMapperRGB565"}};
+    for (const auto& mapper : mappers)
+    {
+        if (mapsTextures && formats.count(mapper.first))
+        {
+            calls.push_back(mapper.second);
+        }
+    }
+    if (mapsTextures && formats.count("L8"))
+    {
+        calls.insert(calls.end(), {"enableTextureMapperL8_ARGB8888", "enableTextureMapperL8_RGB565",
+                                   "enableTextureMapperL8_RGB888", "enableDecompressorL8_All"});
+    }
+    for (const std::string& format : formats)
+    {
+        if (format.compare(0, 11, "COMPRESSED_") == 0)
+        {
+            calls.push_back("enableDecompressorRGB");
+            break;
+        }
+    }
+    return calls;
+}
+
+/// The formats of the application's bitmaps, as its generated bitmap table names them (one
+/// "// FORMAT" comment after each entry); none without a table.
+std::set<std::string> bitmapFormats(const std::string& app)
+{
+    std::ifstream table(app + "/generated/images/src/BitmapDatabase.cpp");
+    std::set<std::string> formats;
+    std::string line;
+    const std::regex entry(R"(^\s*\{.*\},\s*//\s*([A-Z0-9_]+)\s*$)");
+    std::smatch match;
+    while (std::getline(table, line))
+    {
+        if (std::regex_match(line, match, entry))
+        {
+            formats.insert(match[1]);
+        }
+    }
+    return formats;
+}
+
+/// Whether a hand-written source of the application draws texture-mapped bitmaps.
+bool mapsTextures(const std::string& app)
+{
+    std::error_code error;
+    for (const char* folder : {"/gui/include", "/gui/src"})
+    {
+        for (std::filesystem::recursive_directory_iterator it(app + folder, error), end; !error && it != end;
+             it.increment(error))
+        {
+            if (!it->is_regular_file())
+            {
+                continue;
+            }
+            std::ifstream in(it->path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find("TextureMappedImage") != std::string::npos)
+            {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::string applicationBaseCpp(const std::vector<std::string>& screens, const std::set<std::string>& formats,
+                               bool texturesMapped)
 {
     std::string s = GENERATED_NOTE;
     s += R"(#include <gui_generated/common/FrontendApplicationBase.hpp>
@@ -552,12 +636,26 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     : hmi::MVPApplication(), transitionCallback(), frontendHeap(heap), model(m), requestedScreen(0)
 {
     // The orientation is applied by the HAL at its next tick. The display is the 16-bit
-    // driver; its texture mappers and decompressors are enabled for every bitmap format.
+    // driver; its texture mappers and decompressors are enabled for every bitmap format, or,
+    // in a build with HMI_USED_FEATURES_ONLY, for the formats of this application's bitmaps.
     hmi::HAL::getInstance()->setDisplayOrientation(hmi::ORIENTATION_PORTRAIT);
     hmi::LCD16bpp& lcd = static_cast<hmi::LCD16bpp&>(hmi::HAL::lcd());
+#if HMI_USED_FEATURES_ONLY
+)";
+    const std::vector<std::string> calls = featuresFor(formats, texturesMapped);
+    if (calls.empty())
+    {
+        s += "    (void)lcd; // no bitmap needs a texture mapper or decompressor\n";
+    }
+    for (const std::string& call : calls)
+    {
+        s += "    lcd." + call + "();\n";
+    }
+    s += R"(#else
     lcd.enableTextureMapperAll();
     lcd.enableDecompressorL8_All();
     lcd.enableDecompressorRGB();
+#endif
 }
 
 )";
@@ -571,7 +669,8 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
 // The window title and the screen table the simulator and the test kit use (simulator/HmiInit.hpp).
 const char* hmi::applicationTitle()
 {
-    return ")" + windowTitle + R"(";
+    return ")" +
+         windowTitle + R"(";
 }
 
 hmi::uint16 hmi::applicationScreenCount()
@@ -697,7 +796,6 @@ protected:
 }
 } // namespace
 
-
 /// Writes a whole file, finished before it replaces the old one, whose mode it keeps (a
 /// script stays executable).
 bool writeWhole(const std::string& path, const std::string& text)
@@ -705,8 +803,8 @@ bool writeWhole(const std::string& path, const std::string& text)
     struct stat old;
     const bool existed = stat(path.c_str(), &old) == 0;
     hmi::hostio::OutputFile out;
-    return out.open(path, hmi::hostio::OutputFile::STAGED) && out.write(text) && out.close() && out.commit() &&
-           (!existed || chmod(path.c_str(), old.st_mode & 07777) == 0);
+    return out.open(path, hmi::hostio::OutputFile::STAGED) && out.write(text) && out.close() &&
+           out.commit() && (!existed || chmod(path.c_str(), old.st_mode & 07777) == 0);
 }
 
 std::string readText(const std::string& path)
@@ -735,7 +833,8 @@ void collectAssetNames(const std::vector<std::string>& folders, const std::set<s
     for (const std::string& folder : folders)
     {
         std::error_code ec;
-        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        for (std::filesystem::recursive_directory_iterator it(folder, ec), end; !ec && it != end;
+             it.increment(ec))
         {
             bool skipped = false;
             for (const std::string& s : skip)
@@ -1316,7 +1415,8 @@ int main(int argc, char** argv)
     const std::string generated = app + "/generated/gui_generated/";
     std::vector<std::pair<std::string, std::string>> files = {
         {generated + "include/gui_generated/common/FrontendApplicationBase.hpp", applicationBaseHpp(screens)},
-        {generated + "src/common/FrontendApplicationBase.cpp", applicationBaseCpp(screens)},
+        {generated + "src/common/FrontendApplicationBase.cpp",
+         applicationBaseCpp(screens, bitmapFormats(app), mapsTextures(app))},
         {generated + "include/gui_generated/common/FrontendHeapBase.hpp", heapBaseHpp(screens)}};
     for (const std::string& n : screens)
     {

@@ -73,6 +73,10 @@ namespace board
 void startFrameTick(uint32 framesPerSecond);
 void enableInterrupts();
 void disableInterrupts();
+/// Bytes of the stack the image reserves, and the most of them used so far (the start-up code
+/// paints the stack; the deepest word no longer painted marks the use).
+uint32 stackSize();
+uint32 stackUsed();
 } // namespace board
 } // namespace hmi
 

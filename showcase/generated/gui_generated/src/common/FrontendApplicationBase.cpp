@@ -11,12 +11,23 @@ FrontendApplicationBase::FrontendApplicationBase(Model& m, FrontendHeap& heap)
     : hmi::MVPApplication(), transitionCallback(), frontendHeap(heap), model(m), requestedScreen(0)
 {
     // The orientation is applied by the HAL at its next tick. The display is the 16-bit
-    // driver; its texture mappers and decompressors are enabled for every bitmap format.
+    // driver; its texture mappers and decompressors are enabled for every bitmap format, or,
+    // in a build with HMI_USED_FEATURES_ONLY, for the formats of this application's bitmaps.
     hmi::HAL::getInstance()->setDisplayOrientation(hmi::ORIENTATION_PORTRAIT);
     hmi::LCD16bpp& lcd = static_cast<hmi::LCD16bpp&>(hmi::HAL::lcd());
+#if HMI_USED_FEATURES_ONLY
+    lcd.enableTextureMapperARGB8888();
+    lcd.enableTextureMapperRGB565();
+    lcd.enableTextureMapperL8_ARGB8888();
+    lcd.enableTextureMapperL8_RGB565();
+    lcd.enableTextureMapperL8_RGB888();
+    lcd.enableDecompressorL8_All();
+    lcd.enableDecompressorRGB();
+#else
     lcd.enableTextureMapperAll();
     lcd.enableDecompressorL8_All();
     lcd.enableDecompressorRGB();
+#endif
 }
 
 const char* const FrontendApplicationBase::SCREEN_NAMES[NUMBER_OF_SCREENS] = {"Texts", "Bitmaps", "Dynamic", "TextureMap", "Video", "Canvas"};

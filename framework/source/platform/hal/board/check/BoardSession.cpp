@@ -39,6 +39,7 @@ const Option OPTIONS[] = {
     {"--screenshot", "FILE", "write the display image at the end (.png or .bmp)"},
     {"--input", "FILE", "play the input script FILE"},
     {"--replay", "FILE", "the same as --input"},
+    {"--stack-usage", "", "print the most stack the run used when it ends (the board's own)"},
 };
 
 /// The simulator's options that need a window, a desktop file system or a reference image.
@@ -183,6 +184,11 @@ public:
             {
                 save(hal, screenshotFile);
             }
+            if (stackUsage)
+            {
+                print(false, "stack: %u of %u bytes used\n", static_cast<unsigned>(board::stackUsed()),
+                      static_cast<unsigned>(board::stackSize()));
+            }
             semihosting::exit(0);
         }
     }
@@ -222,6 +228,11 @@ private:
             if (!std::strcmp(name, "--headless"))
             {
                 headless = true;
+                continue;
+            }
+            if (!std::strcmp(name, "--stack-usage"))
+            {
+                stackUsage = true;
                 continue;
             }
             const bool takesFile = !std::strcmp(name, "--screenshot") || !std::strcmp(name, "--input") ||
@@ -322,6 +333,7 @@ private:
     uint32 frames = 0;
     const char* screenshotFile = 0;
     const char* inputFile = 0;
+    bool stackUsage = false;
     BoardScript script;
     BoardScriptEvent pending;
     bool hasEvent = false;

@@ -2,13 +2,13 @@
 // three frame buffers in their own section of RAM, and the super-loop.
 
 #include <fonts/ApplicationFontProvider.hpp>
-#include <fonts/SimulatorFlashDataReader.hpp>
 #include <hmi/hal/NoDMA.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <platform/hal/board/BoardHAL.hpp>
 #include <platform/hal/board/BoardPrint.hpp>
 #include <platform/hal/board/BoardSetup.hpp>
 #include <platform/hal/board/BoardTouchController.hpp>
+#include <platform/hal/board/MemoryMappedFlashReader.hpp>
 #include <simulator/HmiInit.hpp>
 
 namespace
@@ -19,7 +19,7 @@ const hmi::uint32 FRAME_BUFFER_PIXELS = static_cast<hmi::uint32>(DISPLAY_WIDTH) 
 
 hmi::LCD16bpp lcd;
 // The board's flash is mapped into the address space: fonts read it as memory.
-SimulatorFlashDataReader flashReader;
+hmi::MemoryMappedFlashReader flashReader;
 
 __attribute__((section(".framebuffers"), aligned(32))) hmi::uint16 frameBuffers[3][FRAME_BUFFER_PIXELS];
 } // namespace

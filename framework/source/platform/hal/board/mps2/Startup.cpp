@@ -8,6 +8,8 @@
 
 #include <hmi/hal/Types.hpp>
 
+#include <cstdint>
+
 extern "C"
 {
     // From the linker script (mps2.ld).
@@ -16,6 +18,7 @@ extern "C"
     extern hmi::uint32 _edata;
     extern hmi::uint32 _sbss;
     extern hmi::uint32 _ebss;
+    extern hmi::uint32 _sstack;
     extern hmi::uint32 _estack;
     extern void (*__preinit_array_start[])();
     extern void (*__preinit_array_end[])();
@@ -56,6 +59,9 @@ void unexpectedInterrupt()
 }
 
 typedef void (*Handler)();
+
+/// What an unused word of the stack holds: the reset handler paints the stack with it.
+const hmi::uint32 STACK_PAINT = 0x5AC3A55Au;
 } // namespace
 
 // The vector table: initial stack, the core's exceptions, then the board's interrupts up to the
@@ -90,6 +96,13 @@ __attribute__((section(".vectors"), used)) const Handler vectorTable[16 + TIMER0
 
 void Reset_Handler()
 {
+    // Paints the stack below what this handler uses, so that the deepest use can be told.
+    hmi::uint32* sp;
+    __asm__ volatile("mov %0, sp" : "=r"(sp));
+    for (hmi::uint32* word = &_sstack; word < sp - 16; word++)
+    {
+        *word = STACK_PAINT;
+    }
 #if defined(__ARM_FP)
     // The FPU before any floating-point instruction: full access for both coprocessors.
     reg(SCB_CPACR) |= 0xFu << 20;
@@ -142,6 +155,21 @@ void startFrameTick(uint32 framesPerSecond)
     reg(TIMER_INTCLEAR) = 1;
     reg(NVIC_ISER0) = 1u << TIMER0_IRQ;
     reg(TIMER_CTRL) = TIMER_CTRL_ENABLE | TIMER_CTRL_IRQ_ENABLE;
+}
+
+uint32 stackSize()
+{
+    return static_cast<uint32>(reinterpret_cast<uintptr_t>(&_estack) - reinterpret_cast<uintptr_t>(&_sstack));
+}
+
+uint32 stackUsed()
+{
+    const uint32* word = &_sstack;
+    while (word < &_estack && *word == STACK_PAINT)
+    {
+        word++;
+    }
+    return static_cast<uint32>(reinterpret_cast<uintptr_t>(&_estack) - reinterpret_cast<uintptr_t>(word));
 }
 
 void enableInterrupts()
