@@ -63,8 +63,8 @@ class OpenHALSDL2 : public HALSDL2
 public:
     OpenHALSDL2(DMA_Interface& dma, LCD& display, SDL2TouchController& tc, uint16 width = 240,
                 uint16 height = 320)
-        : HALSDL2(dma, display, tc, width, height), currentSkin(screen.currentSkin),
-          portraitSkin(screen.portraitSkin), landscapeSkin(screen.landscapeSkin),
+        : HALSDL2(dma, display, tc, width, height), currentSkin(screen.getCurrentSkin()),
+          portraitSkin(screen.getPortraitSkin()), landscapeSkin(screen.getLandscapeSkin()),
           presentation(screen.getPresentation()), window(screen.getWindow())
     {
         tc.setInput(&input);
@@ -86,7 +86,7 @@ public:
     using HALSDL2::updateCurrentSkin;
 
     // The screen's parts, by the names the HAL's tests know them by.
-    SkinInfo*& currentSkin;
+    SkinInfo* const& currentSkin;
     SkinInfo& portraitSkin;
     SkinInfo& landscapeSkin;
     SimulatorPresentation& presentation;

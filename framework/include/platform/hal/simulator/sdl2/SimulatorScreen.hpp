@@ -109,11 +109,14 @@ public:
      */
     Result captureBmp(std::vector<uint8>& bmp);
 
-    // The skins as the HAL names them; a change made here directly takes effect at the next
-    // selectSkin.
-    SkinInfo portraitSkin;  ///< skin in portrait orientation
-    SkinInfo landscapeSkin; ///< skin in landscape orientation
-    SkinInfo* currentSkin;  ///< skin of the current orientation, or null
+    /**
+     * The skins of portrait and landscape orientation, and the current one (null when the
+     * orientation shown has none). A change made to a skin directly takes effect at the next
+     * selectSkin.
+     */
+    SkinInfo& getPortraitSkin() { return portraitSkin; }
+    SkinInfo& getLandscapeSkin() { return landscapeSkin; }
+    SkinInfo* const& getCurrentSkin() const { return currentSkin; }
 
 private:
     SimulatorScreen(const SimulatorScreen&);
@@ -122,6 +125,9 @@ private:
     /** Takes the placement from the current skin and the zoom. */
     void place();
 
+    SkinInfo portraitSkin;  ///< skin in portrait orientation
+    SkinInfo landscapeSkin; ///< skin in landscape orientation
+    SkinInfo* currentSkin;  ///< skin of the current orientation, or null
     SimulatorWindow window;
     SimulatorPresentation presentation;
     DisplayPlacement placement;
