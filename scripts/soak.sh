@@ -13,6 +13,10 @@
 #
 #   scripts/soak.sh [MINUTES] [SIMULATOR]    (default: build/bin/norvax_simulator)
 #
+# With HMI_XVFB_DISPLAYS=FIRST-LAST (for example 200-299) the virtual display takes a free
+# number of that range only, so the run keeps beside other X servers; the window tests do the
+# same (tests/e2e).
+#
 # A sanitizer build keeps freed memory in quarantine, which fills over the first minutes (to
 # about 320 MB resident here) and so reads as growth. Run it with the quarantine off:
 #   ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=0 scripts/soak.sh 10 build-sanitize/bin/norvax_simulator
@@ -28,11 +32,33 @@ done
 [ -x "$simulator" ] || { echo "soak: $simulator is not built"; exit 1; }
 simulator="$(realpath "$simulator")" # the run happens in its own folder
 
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -1 "$work/display")"
+if [ -n "${HMI_XVFB_DISPLAYS:-}" ]; then
+    # Only the display numbers given (FIRST-LAST), so the run keeps beside other X servers.
+    first="${HMI_XVFB_DISPLAYS%-*}"
+    last="${HMI_XVFB_DISPLAYS#*-}"
+    xvfb=""
+    for n in $(seq "$first" "$last"); do
+        [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+        Xvfb ":$n" -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+        xvfb=$!
+        for _ in $(seq 50); do
+            [ -e "/tmp/.X11-unix/X$n" ] || ! kill -0 "$xvfb" 2>/dev/null && break
+            sleep 0.1
+        done
+        if kill -0 "$xvfb" 2>/dev/null; then
+            export DISPLAY=":$n"
+            break
+        fi
+        xvfb=""
+    done
+    [ -n "$xvfb" ] || { echo "soak: no free display in $HMI_XVFB_DISPLAYS"; exit 1; }
+else
+    exec 3>"$work/display"
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+    export DISPLAY=":$(head -1 "$work/display")"
+fi
 sim=""
 cleanup() {
     if [ -n "$sim" ] && kill -0 "$sim" 2>/dev/null; then

@@ -30,6 +30,11 @@
 #include <gtest/gtest.h>
 
 #include "support/GoldenImage.hpp"
+#include <platform/hostio/PngEncoder.hpp>
+
+// Xlib last: its macros (None, Status, Bool, ...) would rename what the headers above declare.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace
 {
@@ -272,10 +277,48 @@ int stop(pid_t pid, int signal = SIGTERM)
     return -1;
 }
 
+/// The display numbers the tests' X servers may take, from HMI_XVFB_DISPLAYS ("FIRST-LAST",
+/// for example 200-299), so that test runs keep beside other X servers on the machine; false
+/// when it is not set (any free display is taken) or not such a range.
+bool displayRange(int& first, int& last)
+{
+    const char* range = getenv("HMI_XVFB_DISPLAYS");
+    return range && sscanf(range, "%d-%d", &first, &last) == 2 && first >= 0 && first <= last;
+}
+
 /// Starts a virtual X server on a free display; returns the display name (":N"), or "" when
 /// it did not start.
 std::string startXvfb(pid_t& pid)
 {
+    int first = 0;
+    int last = 0;
+    if (displayRange(first, last))
+    {
+        // Each number of the range in turn: a display another server holds (by its lock file
+        // or because the start fails) is passed over.
+        for (int n = first; n <= last; n++)
+        {
+            const std::string number = std::to_string(n);
+            if (access(("/tmp/.X" + number + "-lock").c_str(), F_OK) == 0 ||
+                access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0)
+            {
+                continue;
+            }
+            pid = spawn({"Xvfb", ":" + number, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "", "/dev/null");
+            int status = 0;
+            const bool up = waitFor(
+                [&]
+                {
+                    return access(("/tmp/.X11-unix/X" + number).c_str(), F_OK) == 0 ||
+                           waitpid(pid, &status, WNOHANG) == pid;
+                });
+            if (up && kill(pid, 0) == 0 && waitpid(pid, &status, WNOHANG) == 0)
+            {
+                return ":" + number;
+            }
+        }
+        return "";
+    }
     // Xvfb picks a free display itself and writes its number to the descriptor we give.
     int fds[2];
     if (pipe(fds) != 0)
@@ -756,6 +799,112 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
     EXPECT_TRUE(waitFor(
         [&] { return windowGeometry("Geometry").find("Geometry: 240x320") != std::string::npos; }, 3000))
         << windowGeometry("Geometry");
+}
+
+/// The X screen's pixels (0xRRGGBB) in the rectangle at (x, y): what a person sees there,
+/// whatever the program's own images say.
+std::vector<uint32_t> screenPixels(const std::string& display, int x, int y, int w, int h)
+{
+    std::vector<uint32_t> pixels;
+    Display* connection = XOpenDisplay(display.c_str());
+    if (!connection)
+    {
+        return pixels;
+    }
+    XImage* image = XGetImage(connection, DefaultRootWindow(connection), x, y, static_cast<unsigned>(w),
+                              static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    if (image)
+    {
+        for (int j = 0; j < h; j++)
+        {
+            for (int i = 0; i < w; i++)
+            {
+                pixels.push_back(static_cast<uint32_t>(XGetPixel(image, i, j)) & 0xFFFFFF);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(connection);
+    return pixels;
+}
+
+// Only fully opaque skin pixels belong to a shaped window; the display's rectangle must belong
+// to it too, or a skin whose hole is transparent, and above all one with soft edges around it,
+// shows the screen beneath where the display should be (while F3's own image looks right).
+TEST_F(SimulatorEndToEndTest, TheRealScreenShowsTheDisplayThroughHardSoftAndOpaqueSkins)
+{
+    stop(simulator);
+    simulator = -1;
+    const struct
+    {
+        const char* name;
+        uint32_t hole;  ///< ARGB of the 240 x 320 pixels at (30, 40)
+        uint32_t ring;  ///< ARGB of the 4 pixels around the hole
+    } skins[] = {
+        {"hard", 0x00000000, 0xFF808080},
+        {"soft", 0x00000000, 0x80808080},
+        {"opaque", 0xFF202020, 0xFF808080},
+    };
+    for (const auto& k : skins)
+    {
+        SDL_Surface* skin = SDL_CreateRGBSurfaceWithFormat(0, 300, 400, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(nullptr, skin);
+        SDL_FillRect(skin, nullptr, 0xFF808080);
+        SDL_Rect ring = {26, 36, 248, 328};
+        SDL_FillRect(skin, &ring, k.ring);
+        SDL_Rect hole = {30, 40, 240, 320};
+        SDL_FillRect(skin, &hole, k.hole);
+        const std::string file = folder + "/" + k.name + ".png";
+        std::vector<uint8_t> rgba;
+        for (int y = 0; y < 400; y++)
+        {
+            for (int x = 0; x < 300; x++)
+            {
+                const uint32_t p = static_cast<const uint32_t*>(skin->pixels)[y * skin->pitch / 4 + x];
+                rgba.insert(rgba.end(), {uint8_t(p >> 16), uint8_t(p >> 8), uint8_t(p), uint8_t(p >> 24)});
+            }
+        }
+        SDL_FreeSurface(skin);
+        std::string error;
+        ASSERT_TRUE(hmi::hostio::writePng(file, rgba.data(), 300, 400, 4, 0, error)) << error;
+
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        simulator = spawn({SIMULATOR, "--skin", file}, folder, folder + "/output.txt");
+        unsetenv("SDL_VIDEODRIVER");
+        ASSERT_TRUE(waitForSettledWindow()) << k.name << ": no simulator window";
+        int x = 0;
+        int y = 0;
+        sscanf(windowGeometry("Position").c_str(), " Position: %d,%d", &x, &y);
+        // The boot screen: black with the white logo at (45, 146) of the display. Wait for the
+        // first frames to be shown.
+        int lit = 0;
+        int unlitCorner = 0;
+        waitFor(
+            [&]
+            {
+                const std::vector<uint32_t> logo = screenPixels(display, x + 30 + 45, y + 40 + 146, 150, 29);
+                const std::vector<uint32_t> corner = screenPixels(display, x + 30, y + 40, 20, 20);
+                lit = 0;
+                for (uint32_t p : logo)
+                {
+                    lit += p != 0;
+                }
+                unlitCorner = 0;
+                for (uint32_t p : corner)
+                {
+                    unlitCorner += p == 0;
+                }
+                return lit > 300 && unlitCorner == 400;
+            },
+            5000);
+        EXPECT_GT(lit, 300) << k.name << ": the logo is not on the screen";
+        EXPECT_EQ(400, unlitCorner) << k.name << ": the display's black corner is not on the screen";
+        const std::vector<uint32_t> frame = screenPixels(display, x + 5, y + 5, 1, 1);
+        ASSERT_EQ(1u, frame.size());
+        EXPECT_EQ(0x808080u, frame[0]) << k.name << ": the skin around the display";
+        stop(simulator);
+        simulator = -1;
+    }
 }
 
 TEST_F(SimulatorEndToEndTest, ZoomedWindowIsLargerButItsScreenshotsAreNot)

@@ -20,7 +20,13 @@ test -s "$work/recipe.sh" || { echo "ci_recipe: no shell block in the README's C
 cd "$work/copy"
 # The window of the first step talks to the virtual display, not to the tests' offscreen driver.
 unset SDL_VIDEODRIVER
-xvfb-run -a -s "-screen 0 800x600x24" sh -eu "$work/recipe.sh" >"$work/recipe.log" 2>&1 || {
+# HMI_XVFB_DISPLAYS=FIRST-LAST: the virtual display's number is looked for from FIRST on.
+first=""
+if [ -n "${HMI_XVFB_DISPLAYS:-}" ]; then
+    first="-n ${HMI_XVFB_DISPLAYS%-*}"
+fi
+# shellcheck disable=SC2086
+xvfb-run $first -a -s "-screen 0 800x600x24" sh -eu "$work/recipe.sh" >"$work/recipe.log" 2>&1 || {
     tail -n 40 "$work/recipe.log"
     exit 1
 }

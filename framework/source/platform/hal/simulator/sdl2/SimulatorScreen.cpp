@@ -148,17 +148,19 @@ bool SimulatorScreen::openWindow(const char* title, const uint16* icon)
         kind.height = placement.skin.height * zoom;
         kind.borderless = true;
         kind.shape = skin;
-        if (zoom > 1)
+        // The window's shape is the skin enlarged like everything else, pixel by pixel, and
+        // always holds the display's rectangle: only fully opaque skin pixels belong to the
+        // window, so a hole with soft (semi-transparent) edges, or a transparent hole at all,
+        // would otherwise leave the display outside the window, however well it is composed.
+        zoomedShape = SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (zoomedShape)
         {
-            // The window's shape is the skin enlarged like everything else, pixel by pixel.
-            zoomedShape =
-                SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (zoomedShape)
-            {
-                SDL_SetSurfaceBlendMode(skin, SDL_BLENDMODE_NONE);
-                SDL_BlitScaled(skin, 0, zoomedShape, 0);
-                kind.shape = zoomedShape;
-            }
+            SDL_SetSurfaceBlendMode(skin, SDL_BLENDMODE_NONE);
+            SDL_BlitScaled(skin, 0, zoomedShape, 0);
+            const Rect display = placement.toWindow(Rect(0, 0, HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT));
+            SDL_Rect area = {display.x, display.y, display.width, display.height};
+            SDL_FillRect(zoomedShape, &area, SDL_MapRGBA(zoomedShape->format, 0, 0, 0, 255));
+            kind.shape = zoomedShape;
         }
     }
     if (!window.create(title, kind))
