@@ -472,6 +472,35 @@ TEST_F(HALSDL2WindowTest, ZoomedWindowShowsUnzoomedCoordinatesAndItsZoomInTheTit
     EXPECT_STREQ("MyApplication @241,321", SDL_GetWindowTitle(hal.sdlWindow()));
 }
 
+TEST_F(HALSDL2WindowTest, AZoomThatWouldMakeTheWindowLargerThanTheScreenIsLowered)
+{
+    // A 4096 x 4096 skin at zoom 8 once asked for a 32768 x 32768 window (4.3 GB).
+    SDL_Rect screen;
+    ASSERT_EQ(0, SDL_GetDisplayUsableBounds(0, &screen)) << SDL_GetError();
+    // Twice the screen along each axis at most.
+    screen.w *= 2;
+    screen.h *= 2;
+    int fitting = 8;
+    while (fitting > 1 && (240 * fitting > screen.w || 320 * fitting > screen.h))
+    {
+        fitting--;
+    }
+    ASSERT_LT(fitting, 8) << "the offscreen screen is large enough for zoom 8";
+    testing::internal::CaptureStdout();
+    hal.setZoom(8);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_EQ("Zoom 8 would make a window of 1920 x 2560 pixels, larger than " + std::to_string(screen.w) + " x " +
+                  std::to_string(screen.h) + ": zoom " + std::to_string(fitting) + " instead\n",
+              said);
+    EXPECT_EQ(fitting, hal.getZoom());
+    int w = 0;
+    int h = 0;
+    windowSize(w, h);
+    EXPECT_EQ(240 * fitting, w);
+    EXPECT_EQ(320 * fitting, h);
+    hal.setZoom(1);
+}
+
 TEST(SimulatorWindowPlacementTest, WindowsAreKeptOnTheScreen)
 {
     const Rect screen(0, 0, 800, 600);

@@ -26,6 +26,12 @@ constexpr uint32 MAX_FRAME = 2000000000u;
 constexpr int32 MIN_COORDINATE = -32768;
 constexpr int32 MAX_COORDINATE = 32767;
 
+/// Longest side of the window in window pixels: the largest texture common renderers make.
+/// The zoom is lowered until the window fits within it and within WINDOW_SCREENS screens along
+/// each axis (a zoomed window may be larger than the screen and dragged to show its parts).
+constexpr int MAX_WINDOW_SIDE = 16384;
+constexpr int WINDOW_SCREENS = 2;
+
 /// Longest side a skin image may have.
 constexpr int MAX_SKIN_SIZE = 4096;
 

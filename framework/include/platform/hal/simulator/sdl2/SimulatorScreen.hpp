@@ -64,6 +64,12 @@ public:
     /** Window pixels per display pixel; takes effect in the placement now, in the window when it is next
      * opened. */
     void setZoom(int zoom);
+    /**
+     * Lowers the zoom, with a message, until the window fits limits::WINDOW_SCREENS screens and
+     * the renderer's largest texture (limits::MAX_WINDOW_SIDE) along each axis; a window larger
+     * than that at zoom 1 is left at zoom 1.
+     */
+    void fitZoom();
     int getZoom() const { return placement.zoom; }
 
     /**

@@ -126,9 +126,39 @@ bool SimulatorScreen::isSkinShown() const
     return isSkinActive && currentSkin && currentSkin->surface;
 }
 
+void SimulatorScreen::fitZoom()
+{
+    // What the window shows at zoom 1: the skin, or the display.
+    const int width = isSkinShown() ? placement.skin.width : HAL::DISPLAY_WIDTH;
+    const int height = isSkinShown() ? placement.skin.height : HAL::DISPLAY_HEIGHT;
+    int largestWidth = limits::MAX_WINDOW_SIDE;
+    int largestHeight = limits::MAX_WINDOW_SIDE;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0)
+    {
+        const int screensWide = usable.w * limits::WINDOW_SCREENS;
+        const int screensHigh = usable.h * limits::WINDOW_SCREENS;
+        largestWidth = screensWide < largestWidth ? screensWide : largestWidth;
+        largestHeight = screensHigh < largestHeight ? screensHigh : largestHeight;
+    }
+    int fitting = placement.zoom;
+    while (fitting > limits::MIN_ZOOM && (width * fitting > largestWidth || height * fitting > largestHeight))
+    {
+        fitting--;
+    }
+    if (fitting != placement.zoom)
+    {
+        hmi_printf("Zoom %d would make a window of %d x %d pixels, larger than %d x %d: zoom %d instead\n",
+                   placement.zoom, width * placement.zoom, height * placement.zoom, largestWidth, largestHeight,
+                   fitting);
+        placement.zoom = fitting;
+    }
+}
+
 bool SimulatorScreen::openWindow(const char* title, const uint16* icon)
 {
     presentation.releaseTextures();
+    fitZoom();
     const int zoom = placement.zoom;
     SimulatorWindow::Kind kind;
     kind.width = HAL::DISPLAY_WIDTH * zoom;
