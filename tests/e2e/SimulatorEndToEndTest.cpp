@@ -586,6 +586,13 @@ TEST_F(SimulatorEndToEndTest, CtrlF3SavesTheNextFiftyFramesOnePerFrame)
     EXPECT_FALSE(first == last);
 }
 
+// Sent in one go, the chord lets go of Ctrl before F3: it once acted as a plain F3 (one file).
+TEST_F(SimulatorEndToEndTest, CtrlF3SentInOneGoStillSavesFiftyFrames)
+{
+    xdotool("key ctrl+F3");
+    ASSERT_TRUE(waitFor([&] { return screenshots().size() >= 50; })) << screenshots().size();
+}
+
 TEST_F(SimulatorEndToEndTest, F9FreezesTheDisplayAndF10StepsOneFrame)
 {
     Image a;
@@ -738,6 +745,47 @@ TEST_F(SimulatorEndToEndTest, RightButtonDragMovesTheWindow)
         },
         3000))
         << x0 << "," << y0 << " -> " << x1 << "," << y1;
+}
+
+static std::string readText(const std::string& path)
+{
+    std::string text;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file)
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        {
+            text.append(buffer, n);
+        }
+        fclose(file);
+    }
+    return text;
+}
+
+// Escape right after F4 replaced the window (after a zoom, with F5): SDL's last messages to the
+// old window once failed under Xlib's default handler at shutdown ("BadWindow ... X_SendEvent",
+// status 1), about one run in eight. Each request is settled while our handler is in place.
+TEST_F(SimulatorEndToEndTest, EscapeAfterF4ReplacedTheWindowEndsNormally)
+{
+    for (int run = 0; run < 4; run++)
+    {
+        if (run > 0)
+        {
+            setenv("SDL_VIDEODRIVER", "x11", 1);
+            simulator = spawn({SIMULATOR}, folder, folder + "/output.txt");
+            unsetenv("SDL_VIDEODRIVER");
+            ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+            xdotool("windowfocus --sync " + window);
+        }
+        xdotool("key ctrl+plus F4 F5 Escape");
+        int status = -1;
+        ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 5000)) << run;
+        simulator = -1;
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run << ": " << readText(folder + "/output.txt");
+        EXPECT_EQ(std::string::npos, readText(folder + "/output.txt").find("X Error")) << run;
+    }
 }
 
 TEST_F(SimulatorEndToEndTest, EscapeEndsTheProgramNormally)
@@ -926,22 +974,6 @@ TEST_F(SimulatorEndToEndTest, ZoomedWindowIsLargerButItsScreenshotsAreNot)
     EXPECT_GE(arcMiddle(shot), 0);
 }
 
-static std::string readText(const std::string& path)
-{
-    std::string text;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file)
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        {
-            text.append(buffer, n);
-        }
-        fclose(file);
-    }
-    return text;
-}
 
 TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
 {
@@ -1103,18 +1135,24 @@ TEST(SimulatorDisplayLossTest, LostDisplayConnectionEndsTheSimulatorAtOnceWithOn
 
 TEST(SimulatorNoDisplayTest, WithoutAnyDisplayTheSimulatorSaysHowToRunHeadlessAndEnds)
 {
-    const std::string folder = freshFolder();
-    const pid_t simulator = startSimulatorWith(
-        {{"DISPLAY", 0}, {"WAYLAND_DISPLAY", 0}, {"SDL_VIDEODRIVER", 0}, {"XDG_RUNTIME_DIR", 0}}, folder);
-    const int status = waitForExit(simulator, 10000);
-    if (status < 0)
+    // Only our line: SDL's Wayland driver once had libwayland complain about XDG_RUNTIME_DIR
+    // first. Without any display named, and with an X display nobody answers on.
+    const char* const displays[] = {0, ":999"};
+    for (const char* display : displays)
     {
-        stop(simulator, SIGKILL);
+        const std::string folder = freshFolder();
+        const pid_t simulator = startSimulatorWith(
+            {{"DISPLAY", display}, {"WAYLAND_DISPLAY", 0}, {"SDL_VIDEODRIVER", 0}, {"XDG_RUNTIME_DIR", 0}}, folder);
+        const int status = waitForExit(simulator, 10000);
+        if (status < 0)
+        {
+            stop(simulator, SIGKILL);
+        }
+        EXPECT_EQ(1, status);
+        EXPECT_EQ("No usable video device (no X11 or Wayland display): run with --headless to run without a window\n",
+                  readText(folder + "/output.txt"))
+            << (display ? display : "no DISPLAY");
     }
-    EXPECT_EQ(1, status);
-    const std::string output = readText(folder + "/output.txt");
-    EXPECT_NE(std::string::npos, output.find("No usable video device")) << output;
-    EXPECT_NE(std::string::npos, output.find("--headless")) << output;
 }
 
 // The showcase program: every screen against its golden image, and the ways between screens

@@ -322,6 +322,43 @@ TEST_F(HALSDL2InputTest, F3ActsOnReleaseByModifier)
     }
 }
 
+TEST_F(HALSDL2InputTest, AQuickChordKeepsItsModifierWhenTheModifierIsReleasedFirst)
+{
+    // What X delivers for "xdotool key ctrl+F3", and often for a person's quick chord: Ctrl
+    // goes up before F3 does. Keys still act on release.
+    const struct
+    {
+        SDL_Keycode modifierKey;
+        Uint16 mod;
+        const char* action;
+    } cases[] = {
+        {SDLK_LCTRL, KMOD_LCTRL, "next50 "},
+        {SDLK_RSHIFT, KMOD_RSHIFT, "clip "},
+        {SDLK_LALT, KMOD_LALT, ""},
+    };
+    for (const auto& c : cases)
+    {
+        hal.actions.clear();
+        SDL_Event modifierDown = keyRelease(c.modifierKey, c.mod);
+        modifierDown.type = SDL_KEYDOWN;
+        SDL_Event f3Down = keyRelease(SDLK_F3, c.mod);
+        f3Down.type = SDL_KEYDOWN;
+        hal.handleEvent(modifierDown);
+        hal.handleEvent(f3Down);
+        hal.handleEvent(keyRelease(c.modifierKey, KMOD_NONE));
+        EXPECT_EQ("", hal.actions) << "nothing before F3 is released";
+        hal.handleEvent(keyRelease(SDLK_F3, KMOD_NONE));
+        EXPECT_EQ(c.action, hal.actions) << c.mod;
+    }
+    // A plain F3 after the chord is a plain F3 again.
+    hal.actions.clear();
+    SDL_Event f3Down = keyRelease(SDLK_F3);
+    f3Down.type = SDL_KEYDOWN;
+    hal.handleEvent(f3Down);
+    hal.handleEvent(keyRelease(SDLK_F3));
+    EXPECT_EQ("shot ", hal.actions);
+}
+
 TEST_F(HALSDL2InputTest, CtrlF3TwiceQueuesOneHundredFrames)
 {
     OpenHALSDL2 plain(dma, lcd, tc);

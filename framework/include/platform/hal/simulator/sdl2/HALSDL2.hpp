@@ -266,6 +266,8 @@ protected:
     bool debugInfoEnabled;  ///< title shows mouse position and colour
     bool statisticsInTitle; ///< the title shows the frame statistics (F6)
     int screenshotcount;    ///< frames still to be saved as screenshots
+    int pressedKey;         ///< the key last pressed and not yet released, 0 for none
+    int pressedModifiers;   ///< the modifiers held when pressedKey went down
     SimulatorFrameHook* frameHook;
     SimulatorFrameStats frameStats; ///< figures of the frame step under way
     SimulatorFrameStats lastStats;  ///< figures of the last finished frame step

@@ -69,7 +69,7 @@ HALSDL2* HALSDL2::active = 0;
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : HAL(dma, display, tc, width, height), pacer(), console(), clock(&SimulatorClock::sdlClock()), screen(),
       input(), sdl_initialized(false), displayMissing(false), headless(false), alive(true),
-      debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), frameHook(0), frameStats(),
+      debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), pressedKey(0), pressedModifiers(0), frameHook(0), frameStats(),
       lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
@@ -239,7 +239,11 @@ void HALSDL2::shutdown()
     {
         return;
     }
+    // Errors of the requests so far, and of destroying the window, reach our handler while it
+    // is still in place.
+    DisplayConnection::settle(screen.getWindow().getSDLWindow());
     screen.closeWindow();
+    DisplayConnection::settle(0);
     screen.getPresentation().releaseFrameBuffers();
     sdl_initialized = false;
     SimulatorWindow::stopSystem(!headless);
@@ -251,6 +255,8 @@ void HALSDL2::recreateWindow(bool updateContent)
     {
         return;
     }
+    // What SDL still sent to the window just replaced fails now, under our error handler.
+    DisplayConnection::settle(screen.getWindow().getSDLWindow());
     if (updateContent)
     {
         redrawWholeDisplay();

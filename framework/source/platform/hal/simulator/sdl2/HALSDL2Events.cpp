@@ -85,6 +85,14 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         }
         break;
     case SDL_KEYDOWN:
+        // A quick chord (Ctrl+F3 typed in one go, or sent so by xdotool) often lets go of the
+        // modifier a moment before the key: the modifiers held when the key went down count
+        // at its release too.
+        if (!event.key.repeat)
+        {
+            pressedKey = event.key.keysym.sym;
+            pressedModifiers = event.key.keysym.mod;
+        }
         // Held keys repeat, as typed characters do.
         if (const uint8 code = applicationKeyCode(event.key.keysym.sym))
         {
@@ -92,8 +100,13 @@ void HALSDL2::handleEvent(const SDL_Event& event)
         }
         break;
     case SDL_KEYUP:
-        handleKeyRelease(event.key.keysym.sym, event.key.keysym.mod);
+    {
+        const bool chord = event.key.keysym.sym == pressedKey;
+        const int modifiers = event.key.keysym.mod | (chord ? pressedModifiers : 0);
+        pressedKey = chord ? 0 : pressedKey;
+        handleKeyRelease(event.key.keysym.sym, modifiers);
         break;
+    }
     case SDL_MOUSEWHEEL:
     {
         // One key per wheel event, the way an encoder's step is one key.

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_shape.h>
@@ -25,6 +27,32 @@ SDL_Renderer* createRenderer(SDL_Window* window)
 
 SimulatorWindow::Start SimulatorWindow::startSystem(bool video)
 {
+    const char* requested = getenv("SDL_VIDEODRIVER");
+    if (video && !requested)
+    {
+        // Which window system could be there, looked at before SDL tries them: SDL's Wayland
+        // driver lets libwayland print its own complaints (about XDG_RUNTIME_DIR) before ours.
+        const char* x11 = getenv("DISPLAY");
+        const char* wayland = getenv("WAYLAND_DISPLAY");
+        const char* runtime = getenv("XDG_RUNTIME_DIR");
+        const bool x11Named = x11 && *x11;
+        const bool waylandNamed = (wayland && *wayland) ||
+                                  (runtime && *runtime && access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0);
+        if (!x11Named && !waylandNamed)
+        {
+            return NO_DISPLAY;
+        }
+        if (!waylandNamed)
+        {
+            // X11 only; an X server that does not answer is no display either.
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            if (SDL_InitSubSystem(SDL_INIT_TIMER | SDL_INIT_VIDEO) != 0)
+            {
+                return NO_DISPLAY;
+            }
+            return STARTED;
+        }
+    }
     const Uint32 subsystems = video ? (SDL_INIT_TIMER | SDL_INIT_VIDEO) : SDL_INIT_TIMER;
     if (SDL_InitSubSystem(subsystems) != 0)
     {
@@ -36,7 +64,6 @@ SimulatorWindow::Start SimulatorWindow::startSystem(bool video)
     }
     // SDL falls back to drivers that show nothing when no window system is reachable.
     const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = getenv("SDL_VIDEODRIVER");
     const bool usable = driver && ((strcmp(driver, "offscreen") != 0 && strcmp(driver, "dummy") != 0) ||
                                    (requested && strstr(requested, driver) != 0));
     if (!usable)

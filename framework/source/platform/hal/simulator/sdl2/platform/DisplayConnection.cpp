@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 
 #include <hmi/Utils.hpp>
 
@@ -52,7 +53,35 @@ int onRequestFailed(void*, RequestError* error)
                error->resourceId);
     return 0;
 }
+/// The X display of the last window settled; SDL keeps it open until its video shutdown.
+void* lastDisplay = 0;
 } // namespace
+
+void DisplayConnection::settle(SDL_Window* window)
+{
+    if (window)
+    {
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        lastDisplay = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : 0;
+    }
+    if (!lastDisplay)
+    {
+        return;
+    }
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+    {
+        return;
+    }
+    typedef int (*Sync)(void* display, int discard);
+    Sync sync = reinterpret_cast<Sync>(dlsym(xlib, "XSync"));
+    if (sync)
+    {
+        sync(lastDisplay, 0);
+    }
+    dlclose(xlib);
+}
 
 void DisplayConnection::watch()
 {

@@ -1,6 +1,8 @@
 #ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_PLATFORM_DISPLAYCONNECTION_HPP
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_PLATFORM_DISPLAYCONNECTION_HPP
 
+struct SDL_Window;
+
 namespace hmi
 {
 /**
@@ -20,6 +22,15 @@ public:
 
     /** Installs the handlers when the video driver is X11; does nothing elsewhere. */
     static void watch();
+
+    /**
+     * Waits until the X server has handled every request sent so far, so that an error one of
+     * them causes (a message SDL sends to a window F4 has just replaced) reaches our handler
+     * now, not a handler of SDL's own shutdown, which ends the program. The display is taken
+     * from window, or, when it is null, the one of the last window settled (for the requests
+     * of destroying it). Does nothing without X11.
+     */
+    static void settle(SDL_Window* window);
 };
 } // namespace hmi
 
