@@ -32,9 +32,9 @@ while [ $# -gt 0 ]; do
         ;;
     --app)
         appdir="$(cd "${2:?--app needs the application folder}" && pwd)"
-        # The application's CMakeLists.txt names its program: add_executable(NAME ...).
-        target="$(sed -n 's/^add_executable(\([A-Za-z0-9_]*\).*/\1/p' "$appdir/CMakeLists.txt" | head -n 1)"
-        [ -n "$target" ] || { echo "run.sh: $appdir/CMakeLists.txt has no add_executable(NAME ...)" >&2; exit 2; }
+        # The application's CMakeLists.txt names its program: hmi_add_program(TARGET OUTPUT_NAME NAME ...).
+        target="$(sed -n 's/^\(hmi_add_program\|add_executable\)(\([A-Za-z0-9_]*\).*/\2/p' "$appdir/CMakeLists.txt" | head -n 1)"
+        [ -n "$target" ] || { echo "run.sh: $appdir/CMakeLists.txt names no program (hmi_add_program)" >&2; exit 2; }
         program="$(sed -n 's/.*OUTPUT_NAME \([A-Za-z0-9_]*\).*/\1/p' "$appdir/CMakeLists.txt" | head -n 1)"
         program=${program:-$target}
         configure=(-DHMI_APPS="$appdir")

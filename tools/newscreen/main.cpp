@@ -1006,17 +1006,17 @@ const char* const APP_CMAKE = R"(# The application @NAME@, made by newscreen --n
 #                                            (HMI_APPS), builds the program and starts it
 set(APP_DIR ${CMAKE_CURRENT_SOURCE_DIR})
 file(GLOB_RECURSE APP_SOURCES CONFIGURE_DEPENDS ${APP_DIR}/gui/src/*.cpp ${APP_DIR}/generated/*.cpp)
-add_executable(app_@LOWER@ ${APP_DIR}/main.cpp ${APP_SOURCES})
+add_library(app_@LOWER@_screens STATIC ${APP_SOURCES})
 # The application's own headers first: its generated tables shadow the repository's, whose
 # support code (start-up, font provider, text tables) hmi_add_application_support adds.
-target_include_directories(app_@LOWER@ PRIVATE ${APP_DIR}/gui/include ${APP_DIR}/generated/gui_generated/include
-                           ${APP_DIR}/generated/images/include ${APP_DIR}/generated/fonts/include
-                           ${APP_DIR}/generated/texts/include)
-hmi_add_application_support(app_@LOWER@)
-# The simulator's runApplication comes before the application that defines what it calls.
-target_link_libraries(app_@LOWER@ PRIVATE hmi_simulator hmi_lcd)
-set_target_properties(app_@LOWER@ PROPERTIES OUTPUT_NAME @LOWER@ HMI_LAYER simulator
-                      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+target_include_directories(app_@LOWER@_screens PUBLIC ${APP_DIR}/gui/include
+                           ${APP_DIR}/generated/gui_generated/include ${APP_DIR}/generated/images/include
+                           ${APP_DIR}/generated/fonts/include ${APP_DIR}/generated/texts/include)
+hmi_add_application_support(app_@LOWER@_screens)
+target_link_libraries(app_@LOWER@_screens PUBLIC hmi_lcd)
+set_target_properties(app_@LOWER@_screens PROPERTIES HMI_LAYER app)
+# The program of the build's platform (cmake/HmiApplication.cmake): bin/@LOWER@ on the desktop.
+hmi_add_program(app_@LOWER@ OUTPUT_NAME @LOWER@ SOURCES ${APP_DIR}/main.cpp LIBRARIES app_@LOWER@_screens)
 )";
 
 const char* const APP_SCREENS = R"(# The screens of @NAME@ in navigation order; the first is the start screen.
