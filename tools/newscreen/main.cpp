@@ -1036,142 +1036,6 @@ int main(int argc, char** argv)
 }
 )";
 
-const char* const APP_HEAP_HPP = R"(#ifndef GUI_COMMON_FRONTENDHEAP_HPP
-#define GUI_COMMON_FRONTENDHEAP_HPP
-
-#include <common/Partition.hpp>
-#include <gui/common/FrontendApplication.hpp>
-#include <gui/model/Model.hpp>
-#include <gui_generated/common/FrontendHeapBase.hpp>
-
-/// The static storage of the whole application: the model, the application object and one
-/// partition each for the current view, presenter and transition, sized by the generated
-/// type lists (a new screen needs no edit here).
-class FrontendHeap : public FrontendHeapBase
-{
-public:
-    static FrontendHeap& getInstance();
-
-    hmi::Partition<PresenterTypes, 1> presenters;
-    hmi::Partition<ViewTypes, 1> views;
-    hmi::Partition<TransitionTypes, 1> transitions;
-    Model model;
-    FrontendApplication app;
-
-private:
-    FrontendHeap();
-    FrontendHeap(const FrontendHeap&);
-    FrontendHeap& operator=(const FrontendHeap&);
-};
-
-#endif
-)";
-
-const char* const APP_HEAP_CPP = R"(#include <gui/common/FrontendHeap.hpp>
-
-FrontendHeap& FrontendHeap::getInstance()
-{
-    static FrontendHeap instance;
-    return instance;
-}
-
-// The base only takes the members' addresses; the members are built after it, in declaration
-// order. The start screen is requested last, once the application exists.
-FrontendHeap::FrontendHeap()
-    : FrontendHeapBase(presenters, views, transitions, app), presenters(), views(), transitions(), model(),
-      app(model, *this)
-{
-    FrontendHeapBase::gotoStartScreen(app);
-}
-)";
-
-const char* const APP_APPLICATION_HPP = R"(#ifndef GUI_COMMON_FRONTENDAPPLICATION_HPP
-#define GUI_COMMON_FRONTENDAPPLICATION_HPP
-
-#include <gui_generated/common/FrontendApplicationBase.hpp>
-
-class FrontendHeap;
-class Model;
-
-/// The application object: ticks the model before the framework's own tick.
-class FrontendApplication : public FrontendApplicationBase
-{
-public:
-    FrontendApplication(Model& m, FrontendHeap& heap);
-    virtual ~FrontendApplication() {}
-
-    virtual void handleTickEvent();
-};
-
-#endif
-)";
-
-const char* const APP_APPLICATION_CPP = R"(#include <gui/common/FrontendApplication.hpp>
-
-#include <gui/model/Model.hpp>
-
-FrontendApplication::FrontendApplication(Model& m, FrontendHeap& heap) : FrontendApplicationBase(m, heap) {}
-
-void FrontendApplication::handleTickEvent()
-{
-    model.tick();
-    FrontendApplicationBase::handleTickEvent();
-}
-)";
-
-const char* const APP_MODEL_HPP = R"(#ifndef GUI_MODEL_MODEL_HPP
-#define GUI_MODEL_MODEL_HPP
-
-class ModelListener;
-
-/// The application's one model: its state lives here, in the heap, for the whole run; the
-/// presenter of the current screen is bound to it as its listener at every screen switch.
-class Model
-{
-public:
-    Model();
-
-    void bind(ModelListener* listener) { modelListener = listener; }
-
-    /// Called once per frame before the application's own tick.
-    void tick();
-
-protected:
-    ModelListener* modelListener;
-};
-
-#endif
-)";
-
-const char* const APP_MODEL_CPP = R"(#include <gui/model/Model.hpp>
-#include <gui/model/ModelListener.hpp>
-
-Model::Model() : modelListener(0) {}
-
-void Model::tick() {}
-)";
-
-const char* const APP_MODEL_LISTENER_HPP = R"(#ifndef GUI_MODEL_MODELLISTENER_HPP
-#define GUI_MODEL_MODELLISTENER_HPP
-
-#include <gui/model/Model.hpp>
-
-/// Second base of every presenter: how the model reaches the current screen's presenter.
-class ModelListener
-{
-public:
-    ModelListener() : model(0) {}
-    virtual ~ModelListener() {}
-
-    void bind(Model* m) { model = m; }
-
-protected:
-    Model* model;
-};
-
-#endif
-)";
-
 const char* const APP_MAIN_VIEW_HPP = R"(#ifndef GUI_MAIN_SCREEN_MAINVIEW_HPP
 #define GUI_MAIN_SCREEN_MAINVIEW_HPP
 
@@ -1257,6 +1121,15 @@ int newApplication(const std::string& app, const std::string& name)
     // The assets to grow from: fonts with printable ASCII and Latin-1 and their script, the
     // text script, the logo and its script.
     const std::pair<std::string, std::string> copies[] = {
+        // The heap, the application class (the showcase's: sized by the generated type lists)
+        // and the model (the specified application's: no state yet).
+        {source + "/showcase/gui/include/gui/common/FrontendHeap.hpp", app + "/gui/include/gui/common/FrontendHeap.hpp"},
+        {source + "/showcase/gui/include/gui/common/FrontendApplication.hpp",
+         app + "/gui/include/gui/common/FrontendApplication.hpp"},
+        {source + "/showcase/gui/src/common/FrontendHeap.cpp", app + "/gui/src/common/FrontendHeap.cpp"},
+        {source + "/showcase/gui/src/common/FrontendApplication.cpp", app + "/gui/src/common/FrontendApplication.cpp"},
+        {source + "/gui/include/gui/model", app + "/gui/include/gui/model"},
+        {source + "/gui/src/model", app + "/gui/src/model"},
         {source + "/showcase/generated/fonts", app + "/generated/fonts"},
         {source + "/showcase/assets/fonts", app + "/assets/fonts"},
         {source + "/showcase/assets/texts/regenerate.sh", app + "/assets/texts/regenerate.sh"},
@@ -1268,6 +1141,17 @@ int newApplication(const std::string& app, const std::string& name)
         {
             return fail(error);
         }
+    }
+    // The heap's comment speaks of the showcase it came from.
+    const std::string heap = app + "/gui/include/gui/common/FrontendHeap.hpp";
+    std::string heapText = readText(heap);
+    for (size_t at = heapText.find("whole showcase"); at != std::string::npos; at = heapText.find("whole showcase"))
+    {
+        heapText.replace(at, 14, "whole application");
+    }
+    if (!writeWhole(heap, heapText))
+    {
+        return fail("cannot write " + heap);
     }
     // texts.txt: the showcase's fonts and typographies, and the application's name.
     std::istringstream showcaseTexts(readText(source + "/showcase/assets/texts/texts.txt"));
@@ -1288,13 +1172,6 @@ int newApplication(const std::string& app, const std::string& name)
         {app + "/CMakeLists.txt", fill(APP_CMAKE, name)},
         {app + "/screens.txt", fill(APP_SCREENS, name)},
         {app + "/main.cpp", fill(APP_MAIN, name)},
-        {app + "/gui/include/gui/common/FrontendHeap.hpp", APP_HEAP_HPP},
-        {app + "/gui/src/common/FrontendHeap.cpp", APP_HEAP_CPP},
-        {app + "/gui/include/gui/common/FrontendApplication.hpp", APP_APPLICATION_HPP},
-        {app + "/gui/src/common/FrontendApplication.cpp", APP_APPLICATION_CPP},
-        {app + "/gui/include/gui/model/Model.hpp", APP_MODEL_HPP},
-        {app + "/gui/src/model/Model.cpp", APP_MODEL_CPP},
-        {app + "/gui/include/gui/model/ModelListener.hpp", APP_MODEL_LISTENER_HPP},
         {app + "/gui/include/gui/main_screen/MainView.hpp", APP_MAIN_VIEW_HPP},
         {app + "/gui/src/main_screen/MainView.cpp", APP_MAIN_VIEW_CPP}};
     for (const auto& file : files)
