@@ -1,7 +1,7 @@
 #ifndef HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORLIMITS_HPP
 #define HMI_PLATFORM_HAL_SIMULATOR_SDL2_SIMULATORLIMITS_HPP
 
-#include <string>
+#include <cstddef>
 
 #include <hmi/hal/Types.hpp>
 
@@ -10,7 +10,8 @@ namespace hmi
 /**
  * The ranges of what a person gives the simulator, each stated here only: the command line's
  * parser and usage text, the input-script reader and the HAL all take them from here, and
- * their messages print them from here.
+ * their messages print them from here. Constants only (no SDL, no library), so the board's
+ * and the web's readers of the same scripts take them from here too.
  */
 namespace limits
 {
@@ -41,12 +42,6 @@ constexpr uint32 MAX_SCRIPT_BYTES = 64u * 1024u * 1024u;
 
 /// Characters of a person's text quoted in a message; a longer text is cut with "...".
 constexpr size_t MAX_QUOTED_CHARACTERS = 60;
-
-/// "MIN to MAX", as messages and the usage text state a range.
-inline std::string rangeText(long long min, long long max)
-{
-    return std::to_string(min) + " to " + std::to_string(max);
-}
 
 /// A touch coordinate brought into the range a script can state.
 inline int32 clampCoordinate(int32 value)

@@ -3,6 +3,7 @@
 
 #include <platform/hal/board/BoardPrint.hpp>
 #include <platform/hal/board/Semihosting.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 #include <cstdarg>
 #include <cstring>
@@ -12,9 +13,12 @@ namespace hmi
 namespace
 {
 const char* const HEADER = "hmi-input 1";
-const uint32 MAX_FRAME = 2000000000u;
-const int32 MIN_COORDINATE = -32768;
-const int32 MAX_COORDINATE = 32767;
+using limits::MAX_COORDINATE;
+using limits::MAX_FRAME;
+using limits::MIN_COORDINATE;
+// The messages below state these limits as literals: they fail to build when a limit changes.
+static_assert(MAX_FRAME == 2000000000u && MIN_COORDINATE == -32768 && MAX_COORDINATE == 32767,
+              "the messages state the frame and coordinate limits");
 const uint32 MAX_LINE = 160;
 
 bool isBlank(char c)

@@ -9,6 +9,7 @@
 #include <platform/hal/board/BoardPrint.hpp>
 #include <platform/hal/board/BoardSetup.hpp>
 #include <platform/hal/board/Semihosting.hpp>
+#include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
 
 #include <hmi/Application.hpp>
 #include <hmi/Version.hpp>
@@ -20,7 +21,9 @@ namespace hmi
 {
 namespace
 {
-const uint32 MAX_FRAME = 2000000000u;
+using limits::MAX_FRAME;
+// The --frames message states the limit as a literal: it fails to build when the limit changes.
+static_assert(MAX_FRAME == 2000000000u, "the --frames message states the frame limit");
 const int MAX_ARGS = 16;
 const int MAX_DUE = 4;
 

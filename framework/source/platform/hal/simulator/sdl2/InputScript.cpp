@@ -25,10 +25,10 @@ using limits::MAX_COORDINATE;
 using limits::MAX_FRAME;
 using limits::MAX_SCRIPT_BYTES;
 using limits::MIN_COORDINATE;
-using limits::rangeText;
 using textvalues::hasImageExtension;
 using textvalues::parseWholeNumber;
 using textvalues::quote;
+using textvalues::rangeText;
 
 const char* const InputScript::HEADER = "hmi-input 1";
 

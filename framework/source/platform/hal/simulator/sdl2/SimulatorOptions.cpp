@@ -25,10 +25,10 @@ namespace hmi
 using limits::MAX_FRAME;
 using limits::MAX_ZOOM;
 using limits::MIN_ZOOM;
-using limits::rangeText;
 using textvalues::hasImageExtension;
 using textvalues::parseWholeNumber;
 using textvalues::quote;
+using textvalues::rangeText;
 
 namespace
 {

@@ -15,6 +15,12 @@ namespace hmi
 {
 namespace textvalues
 {
+/// "MIN to MAX", as messages and the usage text state a range of limits.
+inline std::string rangeText(long long min, long long max)
+{
+    return std::to_string(min) + " to " + std::to_string(max);
+}
+
 /// A whole number from min to max: digits only, no sign, no blanks, no trailing text.
 inline bool parseWholeNumber(const std::string& text, uint32 min, uint32 max, uint32& value)
 {
