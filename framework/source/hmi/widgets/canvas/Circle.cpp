@@ -627,10 +627,10 @@ bool Circle::drawFromKeptCells(const Rect& invalidatedArea) const
     KeptCellsKey key = polygon.cellsKey;
     key.area = area;
     return Canvas::drawFromKeptCells(&getPainter(), getAbsoluteRect(), area, invalidatedArea, getAlpha(), key,
-                                     [this, &polygon, &area](Canvas& builder)
+                                     [this, &area](Canvas& builder)
                                      {
                                          // Cells of a polygon out of range are not kept.
-                                         return withinCellCacheRange(polygon, area) && buildOutline(builder);
+                                         return withinCellCacheRange(outlineCache, area) && buildOutline(builder);
                                      });
 }
 
