@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string prefix = "norvax_simulator: ";
     const size_t end = result.err.find('\n');
     // One line of the problem: its own words and at most two quotes of about 60 characters.
-    if (result.err.compare(0, prefix.size(), prefix) != 0 || end == std::string::npos || end <= prefix.size() ||
-        end > 400 || result.err.compare(end, 8, "\nusage: ") != 0)
+    if (result.err.compare(0, prefix.size(), prefix) != 0 || end == std::string::npos ||
+        end <= prefix.size() || end > 400 || result.err.compare(end, 8, "\nusage: ") != 0)
     {
         abort();
     }

@@ -202,7 +202,8 @@ TEST_F(OutputFileTest, StagedFilesReplaceTheirNamesOnlyWhenCommitted)
     EXPECT_EQ(3u, entries().size());
     struct stat info;
     ASSERT_EQ(0, stat(path("c.cpp").c_str(), &info));
-    EXPECT_NE(0u, info.st_mode & 0044) << "a staged file gets the usual permissions, not the temporary's 0600";
+    EXPECT_NE(0u, info.st_mode & 0044)
+        << "a staged file gets the usual permissions, not the temporary's 0600";
 }
 
 std::vector<uint8_t> decodePng(const std::vector<uint8_t>& bytes, png_uint_32& w, png_uint_32& h)
@@ -237,7 +238,7 @@ TEST_F(OutputFileTest, PngImagesAreEncodedInMemoryAndReadBackToTheSamePixels)
     ASSERT_EQ(3u, w);
     ASSERT_EQ(2u, h);
     const uint8_t expected[] = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255,
-                                1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255};
+                                1,   2, 3, 255, 4, 5,   6, 255, 7, 8, 9,   255};
     EXPECT_EQ(std::vector<uint8_t>(expected, expected + sizeof(expected)), back);
 
     const uint8_t rgba[] = {10, 20, 30, 0, 40, 50, 60, 128};

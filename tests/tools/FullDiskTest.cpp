@@ -29,9 +29,11 @@ TEST(FullDiskTest, EveryConverterOutputOnAFullDiskFailsWithTheReason)
 {
     ScratchFolder scratch;
     ASSERT_TRUE(tooltest::writeRgbaPng(scratch / "SAMPLE.png", 2, 2, std::vector<uint8_t>(16, 200)));
-    tooltest::writeFile(scratch / "texts.txt", "font 0 getFont_a\ntypography DEFAULT 0 LEFT LTR\nlanguage Gb\n");
-    ASSERT_EQ(0, std::system(("mkdir -p " + scratch / "images/src " + scratch / "texts/src " + scratch / "art")
-                                 .c_str()));
+    tooltest::writeFile(scratch / "texts.txt",
+                        "font 0 getFont_a\ntypography DEFAULT 0 LEFT LTR\nlanguage Gb\n");
+    ASSERT_EQ(
+        0, std::system(
+               ("mkdir -p " + scratch / "images/src " + scratch / "texts/src " + scratch / "art").c_str()));
     link("/dev/full", scratch / "images/src/image_SAMPLE.cpp");
     link("/dev/full", scratch / "texts/src/TextsTables.cpp");
     link("/dev/full", scratch / "art/CARD.png");
@@ -99,11 +101,13 @@ TEST(FullDiskTest, NewScreenThatCannotWriteOneFileLeavesTheApplicationAsItWas)
     // written, the generated application base (about 2.6 KiB) is not.
     const std::string out = scratch / "out.txt";
     const std::string err = scratch / "err.txt";
-    const int status = std::system(("trap '' XFSZ; ulimit -f 4; " + tooltest::quote(HMI_BINARY_DIR "/bin/newscreen") +
-                                    " " + tooltest::quote(app) + " Hello >" + out + " 2>" + err)
-                                       .c_str());
+    const int status =
+        std::system(("trap '' XFSZ; ulimit -f 4; " + tooltest::quote(HMI_BINARY_DIR "/bin/newscreen") + " " +
+                     tooltest::quote(app) + " Hello >" + out + " 2>" + err)
+                        .c_str());
     EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1);
-    EXPECT_NE(std::string::npos, readFile(err).find("FrontendApplicationBase.cpp: File too large")) << readFile(err);
+    EXPECT_NE(std::string::npos, readFile(err).find("FrontendApplicationBase.cpp: File too large"))
+        << readFile(err);
     EXPECT_EQ("", readFile(out)) << "nothing is reported written";
     EXPECT_EQ(before, snapshot(app)) << "the refused run changed the application";
 }

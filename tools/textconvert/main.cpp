@@ -29,6 +29,7 @@
 
 #include <platform/hostio/OutputFile.hpp>
 #include <toolkit/ByteTable.hpp>
+#include <toolkit/Identifier.hpp>
 
 namespace
 {
@@ -58,14 +59,22 @@ struct Description
     std::vector<Text> texts;
 };
 
+/// A name the generated sources can use: an identifier that is no C++ keyword or reserved
+/// name (toolkit::identifierProblem says which).
 bool isIdentifier(const std::string& s)
 {
-    if (s.empty() || (s[0] >= '0' && s[0] <= '9'))
+    return toolkit::identifierProblem(s).empty();
+}
+
+/// When word i of an entry is a C++ identifier the sources still cannot use (a keyword, a
+/// reserved name): what, and why; empty otherwise.
+std::string unusableName(const std::vector<std::string>& w, size_t i, const char* what)
+{
+    if (i >= w.size() || !toolkit::isIdentifier(w[i]) || toolkit::identifierProblem(w[i]).empty())
     {
-        return false;
+        return std::string();
     }
-    return s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
-           std::string::npos;
+    return std::string(what) + " " + toolkit::identifierProblem(w[i]);
 }
 
 /// UTF-8 with the description's escapes to UTF-16; false on a malformed sequence.
@@ -176,6 +185,10 @@ bool parse(std::istream& in, Description& d, std::string& error)
         }
         if (w[0] == "font")
         {
+            if (const std::string problem = unusableName(w, 2, "the font accessor"); !problem.empty())
+            {
+                return fail(problem);
+            }
             if (w.size() != 3 || w[1] != std::to_string(d.fonts.size()) || !isIdentifier(w[2]))
             {
                 return fail("expected: font " + std::to_string(d.fonts.size()) + " ACCESSOR");
@@ -184,6 +197,10 @@ bool parse(std::istream& in, Description& d, std::string& error)
         }
         else if (w[0] == "typography")
         {
+            if (const std::string problem = unusableName(w, 1, "the typography"); !problem.empty())
+            {
+                return fail(problem);
+            }
             if (w.size() != 5 || !isIdentifier(w[1]))
             {
                 return fail("expected: typography NAME FONT ALIGNMENT DIRECTION");
@@ -214,6 +231,10 @@ bool parse(std::istream& in, Description& d, std::string& error)
         }
         else if (w[0] == "language")
         {
+            if (const std::string problem = unusableName(w, 1, "the language"); !problem.empty())
+            {
+                return fail(problem);
+            }
             if (w.size() != 2 || !isIdentifier(w[1]))
             {
                 return fail("expected: language NAME");
@@ -227,6 +248,10 @@ bool parse(std::istream& in, Description& d, std::string& error)
         else if (w[0] == "text")
         {
             const std::vector<std::string> fields = split(line, '\t');
+            if (const std::string problem = unusableName(w, 1, "the text key"); !problem.empty())
+            {
+                return fail(problem);
+            }
             if (w.size() != 3 || !isIdentifier(w[1]))
             {
                 return fail("expected: text KEY TYPOGRAPHY, then a tab before each text");

@@ -13,8 +13,10 @@
 // is `const unsigned char NAME[]` with the file's bytes and `const unsigned int NAME_length`.
 
 #include <platform/hostio/OutputFile.hpp>
+#include <platform/hostio/SameFile.hpp>
 #include <toolkit/AviWriter.hpp>
 #include <toolkit/ByteTable.hpp>
+#include <toolkit/Identifier.hpp>
 #include <toolkit/Jpeg.hpp>
 
 #include <algorithm>
@@ -82,19 +84,27 @@ std::string table(const Bytes& data, const std::string& name)
     return s;
 }
 
-bool isIdentifier(const std::string& s)
-{
-    return !s.empty() && !(s[0] >= '0' && s[0] <= '9') &&
-           s.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
-               std::string::npos;
-}
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if ((argc != 2 && argc != 4) || (argc == 4 && !isIdentifier(argv[3])))
+    const char* const USAGE = "usage: videomaker OUTPUT.avi [OUTPUT.cpp NAME]\n";
+    if (argc != 2 && argc != 4)
     {
-        std::fprintf(stderr, "usage: videomaker OUTPUT.avi [OUTPUT.cpp NAME]\n");
+        std::fprintf(stderr, "%s", USAGE);
+        return 2;
+    }
+    // A name the table cannot have, or a table written over the film, is refused before anything is made.
+    const std::string problem = argc == 4 ? toolkit::identifierProblem(argv[3]) : std::string();
+    if (!problem.empty())
+    {
+        std::fprintf(stderr, "videomaker: NAME %s\n%s", problem.c_str(), USAGE);
+        return 2;
+    }
+    if (argc == 4 && hmi::hostio::sameFile(argv[1], argv[2]))
+    {
+        std::fprintf(stderr, "videomaker: OUTPUT.avi and OUTPUT.cpp name the same file (%s)\n%s", argv[2],
+                     USAGE);
         return 2;
     }
     toolkit::AviWriter film;

@@ -24,10 +24,11 @@ bool readPngRgba(const std::string& path, int maxSide, std::vector<uint8_t>& rgb
     image.version = PNG_IMAGE_VERSION;
     // The simplified interface reads from a stream it does not close.
     bool read = png_image_begin_read_from_stdio(&image, file) != 0;
-    if (read && (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)))
+    if (read &&
+        (image.width > static_cast<png_uint_32>(maxSide) || image.height > static_cast<png_uint_32>(maxSide)))
     {
-        reason = "is " + std::to_string(image.width) + " x " + std::to_string(image.height) + " pixels, larger than " +
-                 std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        reason = "is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+                 " pixels, larger than " + std::to_string(maxSide) + " x " + std::to_string(maxSide);
         png_image_free(&image);
         fclose(file);
         return false;

@@ -83,7 +83,8 @@ bool encodePng(const uint8_t* pixels, int width, int height, int channels, size_
         error = "no image to encode";
         return false;
     }
-    const Rows rows = {pixels, width, height, channels, stride ? stride : static_cast<size_t>(width) * channels};
+    const Rows rows = {pixels, width, height, channels,
+                       stride ? stride : static_cast<size_t>(width) * channels};
     Encoding encoding = {&png, ""};
     if (!encodeRows(rows, encoding))
     {

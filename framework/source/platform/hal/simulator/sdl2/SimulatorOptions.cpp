@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <vector>
 
 #include <hmi/Version.hpp>
 #include <platform/hal/simulator/sdl2/SimulatorLimits.hpp>
+#include <platform/hostio/SameFile.hpp>
 
 #include "TextValues.hpp"
 
@@ -339,7 +339,7 @@ private:
             for (size_t b = a + 1; b < count; b++)
             {
                 if ((files[a].written || files[b].written) && !files[a].file.empty() &&
-                    !files[b].file.empty() && sameFile(files[a].file, files[b].file))
+                    !files[b].file.empty() && hostio::sameFile(files[a].file, files[b].file))
                 {
                     return fail(std::string(files[a].option) + " and " + files[b].option +
                                 " name the same file");
@@ -347,40 +347,6 @@ private:
             }
         }
         return CommandLineResult();
-    }
-
-    /// The folder part of a path ("." for a bare name) and the name in it.
-    static void split(const std::string& path, std::string& folder, std::string& name)
-    {
-        const size_t slash = path.rfind('/');
-        folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-        name = slash == std::string::npos ? path : path.substr(slash + 1);
-    }
-
-    /// Same device and inode for files that exist; for a file still to be created, the same
-    /// name in the same folder (by its device and inode), however the paths are spelt.
-    static bool sameFile(const std::string& a, const std::string& b)
-    {
-        struct stat sa;
-        struct stat sb;
-        const bool aExists = stat(a.c_str(), &sa) == 0;
-        const bool bExists = stat(b.c_str(), &sb) == 0;
-        if (aExists || bExists)
-        {
-            return aExists && bExists && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-        }
-        std::string folderA, nameA, folderB, nameB;
-        split(a, folderA, nameA);
-        split(b, folderB, nameB);
-        if (nameA != nameB)
-        {
-            return false;
-        }
-        if (stat(folderA.c_str(), &sa) != 0 || stat(folderB.c_str(), &sb) != 0)
-        {
-            return folderA == folderB;
-        }
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
     }
 
     CommandLineResult fail(const std::string& problem)
