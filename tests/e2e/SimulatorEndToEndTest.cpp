@@ -304,7 +304,8 @@ std::string startXvfb(pid_t& pid)
             {
                 continue;
             }
-            pid = spawn({"Xvfb", ":" + number, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "", "/dev/null");
+            pid = spawn({"Xvfb", ":" + number, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "",
+                        "/dev/null");
             int status = 0;
             const bool up = waitFor(
                 [&]
@@ -783,7 +784,8 @@ TEST_F(SimulatorEndToEndTest, EscapeAfterF4ReplacedTheWindowEndsNormally)
         int status = -1;
         ASSERT_TRUE(waitFor([&] { return waitpid(simulator, &status, WNOHANG) == simulator; }, 5000)) << run;
         simulator = -1;
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << run << ": " << readText(folder + "/output.txt");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << run << ": " << readText(folder + "/output.txt");
         EXPECT_EQ(std::string::npos, readText(folder + "/output.txt").find("X Error")) << run;
     }
 }
@@ -886,8 +888,8 @@ TEST_F(SimulatorEndToEndTest, TheRealScreenShowsTheDisplayThroughHardSoftAndOpaq
     const struct
     {
         const char* name;
-        uint32_t hole;  ///< ARGB of the 240 x 320 pixels at (30, 40)
-        uint32_t ring;  ///< ARGB of the 4 pixels around the hole
+        uint32_t hole; ///< ARGB of the 240 x 320 pixels at (30, 40)
+        uint32_t ring; ///< ARGB of the 4 pixels around the hole
     } skins[] = {
         {"hard", 0x00000000, 0xFF808080},
         {"soft", 0x00000000, 0x80808080},
@@ -973,7 +975,6 @@ TEST_F(SimulatorEndToEndTest, ZoomedWindowIsLargerButItsScreenshotsAreNot)
     EXPECT_EQ("", strayPixel(shot));
     EXPECT_GE(arcMiddle(shot), 0);
 }
-
 
 TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
 {
@@ -1142,15 +1143,17 @@ TEST(SimulatorNoDisplayTest, WithoutAnyDisplayTheSimulatorSaysHowToRunHeadlessAn
     {
         const std::string folder = freshFolder();
         const pid_t simulator = startSimulatorWith(
-            {{"DISPLAY", display}, {"WAYLAND_DISPLAY", 0}, {"SDL_VIDEODRIVER", 0}, {"XDG_RUNTIME_DIR", 0}}, folder);
+            {{"DISPLAY", display}, {"WAYLAND_DISPLAY", 0}, {"SDL_VIDEODRIVER", 0}, {"XDG_RUNTIME_DIR", 0}},
+            folder);
         const int status = waitForExit(simulator, 10000);
         if (status < 0)
         {
             stop(simulator, SIGKILL);
         }
         EXPECT_EQ(1, status);
-        EXPECT_EQ("No usable video device (no X11 or Wayland display): run with --headless to run without a window\n",
-                  readText(folder + "/output.txt"))
+        EXPECT_EQ(
+            "No usable video device (no X11 or Wayland display): run with --headless to run without a window\n",
+            readText(folder + "/output.txt"))
             << (display ? display : "no DISPLAY");
     }
 }

@@ -489,8 +489,8 @@ TEST_F(HALSDL2WindowTest, AZoomThatWouldMakeTheWindowLargerThanTheScreenIsLowere
     testing::internal::CaptureStdout();
     hal.setZoom(8);
     const std::string said = testing::internal::GetCapturedStdout();
-    EXPECT_EQ("Zoom 8 would make a window of 1920 x 2560 pixels, larger than " + std::to_string(screen.w) + " x " +
-                  std::to_string(screen.h) + ": zoom " + std::to_string(fitting) + " instead\n",
+    EXPECT_EQ("Zoom 8 would make a window of 1920 x 2560 pixels, larger than " + std::to_string(screen.w) +
+                  " x " + std::to_string(screen.h) + ": zoom " + std::to_string(fitting) + " instead\n",
               said);
     EXPECT_EQ(fitting, hal.getZoom());
     int w = 0;

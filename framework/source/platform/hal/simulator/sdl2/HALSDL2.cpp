@@ -69,8 +69,8 @@ HALSDL2* HALSDL2::active = 0;
 HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
     : HAL(dma, display, tc, width, height), pacer(), console(), clock(&SimulatorClock::sdlClock()), screen(),
       input(), sdl_initialized(false), displayMissing(false), headless(false), alive(true),
-      debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), pressedKey(0), pressedModifiers(0), frameHook(0), frameStats(),
-      lastStats(), framesRun(0)
+      debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), pressedKey(0),
+      pressedModifiers(0), frameHook(0), frameStats(), lastStats(), framesRun(0)
 {
     // The simulator's own lock and console replace the core's single-threaded defaults; the
     // lock is created when initialize() calls OSWrappers::initialize().

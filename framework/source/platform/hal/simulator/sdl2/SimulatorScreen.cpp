@@ -149,8 +149,8 @@ void SimulatorScreen::fitZoom()
     if (fitting != placement.zoom)
     {
         hmi_printf("Zoom %d would make a window of %d x %d pixels, larger than %d x %d: zoom %d instead\n",
-                   placement.zoom, width * placement.zoom, height * placement.zoom, largestWidth, largestHeight,
-                   fitting);
+                   placement.zoom, width * placement.zoom, height * placement.zoom, largestWidth,
+                   largestHeight, fitting);
         placement.zoom = fitting;
     }
 }
@@ -182,7 +182,8 @@ bool SimulatorScreen::openWindow(const char* title, const uint16* icon)
         // always holds the display's rectangle: only fully opaque skin pixels belong to the
         // window, so a hole with soft (semi-transparent) edges, or a transparent hole at all,
         // would otherwise leave the display outside the window, however well it is composed.
-        zoomedShape = SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
+        zoomedShape =
+            SDL_CreateRGBSurfaceWithFormat(0, kind.width, kind.height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (zoomedShape)
         {
             SDL_SetSurfaceBlendMode(skin, SDL_BLENDMODE_NONE);

@@ -36,8 +36,9 @@ SimulatorWindow::Start SimulatorWindow::startSystem(bool video)
         const char* wayland = getenv("WAYLAND_DISPLAY");
         const char* runtime = getenv("XDG_RUNTIME_DIR");
         const bool x11Named = x11 && *x11;
-        const bool waylandNamed = (wayland && *wayland) ||
-                                  (runtime && *runtime && access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0);
+        const bool waylandNamed =
+            (wayland && *wayland) ||
+            (runtime && *runtime && access((std::string(runtime) + "/wayland-0").c_str(), F_OK) == 0);
         if (!x11Named && !waylandNamed)
         {
             return NO_DISPLAY;

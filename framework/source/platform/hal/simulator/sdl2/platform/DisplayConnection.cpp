@@ -63,7 +63,8 @@ void DisplayConnection::settle(SDL_Window* window)
     {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
-        lastDisplay = SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : 0;
+        lastDisplay =
+            SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 ? info.info.x11.display : 0;
     }
     if (!lastDisplay)
     {
