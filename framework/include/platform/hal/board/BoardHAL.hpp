@@ -73,6 +73,12 @@ namespace board
 void startFrameTick(uint32 framesPerSecond);
 void enableInterrupts();
 void disableInterrupts();
+/// A free-running clock for measurements: started once, then its ticks (clockHz a second,
+/// wrapping at 2^32). Under QEMU with -icount shift=0 every instruction takes 1 ns, so a tick
+/// of the MPS2 boards' 25 MHz clock is 40 instructions.
+void startClock();
+uint32 clockTicks();
+uint32 clockHz();
 /// Bytes of the stack the image reserves, and the most of them used so far (the start-up code
 /// paints the stack; the deepest word no longer painted marks the use).
 uint32 stackSize();

@@ -43,6 +43,8 @@ const Option OPTIONS[] = {
     {"--input", "FILE", "play the input script FILE"},
     {"--replay", "FILE", "the same as --input"},
     {"--stack-usage", "", "print the most stack the run used when it ends (the board's own)"},
+    {"--frame-instructions", "",
+     "print the instructions each frame took (QEMU -icount shift=0; the board's own)"},
 };
 
 /// The simulator's options that need a window, a desktop file system or a reference image.
@@ -173,10 +175,18 @@ public:
             apply(hal, pending);
             hasEvent = script.next(pending);
         }
+        frameStart = board::clockTicks();
     }
 
     void afterFrame(BoardHAL& hal, uint32 frame) override
     {
+        if (frameInstructions)
+        {
+            // One nanosecond an instruction: the clock's tick is 10^9 / clockHz instructions.
+            const uint32 ticks = board::clockTicks() - frameStart;
+            print(false, "frame %u: %u instructions\n", static_cast<unsigned>(frame),
+                  static_cast<unsigned>(ticks * (1000000000u / board::clockHz())));
+        }
         for (int i = 0; i < numDue; i++)
         {
             save(hal, due[i]);
@@ -236,6 +246,12 @@ private:
             if (!std::strcmp(name, "--stack-usage"))
             {
                 stackUsage = true;
+                continue;
+            }
+            if (!std::strcmp(name, "--frame-instructions"))
+            {
+                frameInstructions = true;
+                board::startClock();
                 continue;
             }
             const bool takesFile = !std::strcmp(name, "--screenshot") || !std::strcmp(name, "--input") ||
@@ -337,6 +353,8 @@ private:
     const char* screenshotFile = 0;
     const char* inputFile = 0;
     bool stackUsage = false;
+    bool frameInstructions = false;
+    uint32 frameStart = 0;
     BoardScript script;
     BoardScriptEvent pending;
     bool hasEvent = false;

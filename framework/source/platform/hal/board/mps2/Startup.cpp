@@ -48,6 +48,8 @@ const hmi::uint32 TIMER_CTRL_ENABLE = 1u << 0;
 const hmi::uint32 TIMER_CTRL_IRQ_ENABLE = 1u << 3;
 const hmi::uint32 TIMER_CLOCK_HZ = 25000000;
 const hmi::uint32 TIMER0_IRQ = 8;
+// Timer 1 runs free as the board's clock for measurements.
+const hmi::uint32 TIMER1 = 0x40001000;
 
 const hmi::uint32 NVIC_ISER0 = 0xE000E100;
 const hmi::uint32 SCB_CPACR = 0xE000ED88;
@@ -155,6 +157,25 @@ void startFrameTick(uint32 framesPerSecond)
     reg(TIMER_INTCLEAR) = 1;
     reg(NVIC_ISER0) = 1u << TIMER0_IRQ;
     reg(TIMER_CTRL) = TIMER_CTRL_ENABLE | TIMER_CTRL_IRQ_ENABLE;
+}
+
+void startClock()
+{
+    reg(TIMER1 + 0x00) = 0;
+    reg(TIMER1 + 0x08) = 0xFFFFFFFFu;
+    reg(TIMER1 + 0x04) = 0xFFFFFFFFu;
+    reg(TIMER1 + 0x00) = TIMER_CTRL_ENABLE;
+}
+
+uint32 clockTicks()
+{
+    // The timer counts down.
+    return 0xFFFFFFFFu - reg(TIMER1 + 0x04);
+}
+
+uint32 clockHz()
+{
+    return TIMER_CLOCK_HZ;
 }
 
 uint32 stackSize()
