@@ -420,7 +420,8 @@ protected:
 
     std::string findWindow() const
     {
-        return capture("xdotool search --onlyvisible --name '^" + windowTitle() + "' 2>/dev/null | tail -n 1");
+        return capture("xdotool search --onlyvisible --name '^" + windowTitle() +
+                       "' 2>/dev/null | tail -n 1");
     }
 
     /// Waits for the window (other than `replaced`, when given) and keeps it in `window`: SDL
@@ -1188,7 +1189,8 @@ const std::vector<std::pair<std::string, std::vector<Area>>> ANIMATED = {
 
 std::string lowerCase(std::string s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(tolower(c)); });
     return s;
 }
 
@@ -1301,7 +1303,8 @@ protected:
     /// program itself draws of it headless, made once.
     std::string goldenPath(const ScreenCase& screen)
     {
-        const std::string committed = std::string(HMI_SOURCE_DIR) + "/tests/e2e/showcase/" + screen.name + ".png";
+        const std::string committed =
+            std::string(HMI_SOURCE_DIR) + "/tests/e2e/showcase/" + screen.name + ".png";
         if (access(committed.c_str(), R_OK) == 0 || screen.screen.empty())
         {
             return committed;
@@ -1468,7 +1471,8 @@ TEST_F(ShowcaseEndToEndTest, TheResumeFileBringsBackTheScreenTheZoomAndTheWindow
     ASSERT_TRUE(waitFor([&] { return titleHas("(zoom 2x)"); }));
     ASSERT_TRUE(waitForSettledWindow());
     xdotool("windowmove " + window + " 130 90");
-    ASSERT_TRUE(waitFor([&] { return position() == std::make_pair(130, 90); }, 3000)) << windowGeometry("Position");
+    ASSERT_TRUE(waitFor([&] { return position() == std::make_pair(130, 90); }, 3000))
+        << windowGeometry("Position");
     EXPECT_EQ(0, stop(simulator)) << "SIGTERM ends the program normally";
     simulator = -1;
     const std::string state = readText(folder + "/state/resume.txt");
@@ -1479,7 +1483,8 @@ TEST_F(ShowcaseEndToEndTest, TheResumeFileBringsBackTheScreenTheZoomAndTheWindow
     EXPECT_TRUE(titleHas("(zoom 2x)")) << title();
     // The zoomed window (480 x 640) is taller than the virtual screen (800 x 600), so the
     // program fits it to the top edge; it keeps the place across.
-    EXPECT_TRUE(waitFor([&] { return position() == std::make_pair(130, 0); }, 3000)) << windowGeometry("Position");
+    EXPECT_TRUE(waitFor([&] { return position() == std::make_pair(130, 0); }, 3000))
+        << windowGeometry("Position");
 }
 
 // The count lives in the model, so it survives leaving the screen and coming back.

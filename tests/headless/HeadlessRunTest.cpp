@@ -347,8 +347,10 @@ TEST_F(HeadlessRunTest, ASkinNamedOnTheCommandLineThatCannotBeUsedEndsTheRunWith
         std::string message;
     } cases[] = {
         {"missing.png", "Unable to load skin image from missing.png: No such file or directory\n"},
-        {skins + "huge_30000x30000.tga", "Unable to load skin image from " + skins + "huge_30000x30000.tga: not a PNG image\n"},
-        {skins + "corrupt_cut_short.png", "Unable to load skin image from " + skins + "corrupt_cut_short.png: "},
+        {skins + "huge_30000x30000.tga",
+         "Unable to load skin image from " + skins + "huge_30000x30000.tga: not a PNG image\n"},
+        {skins + "corrupt_cut_short.png",
+         "Unable to load skin image from " + skins + "corrupt_cut_short.png: "},
     };
     for (const auto& c : cases)
     {

@@ -53,9 +53,9 @@ std::string picturePath(const std::string& widget)
     const char* update = getenv("HMI_UPDATE_GOLDEN");
     if (update && strcmp(update, "1") == 0)
     {
-        return writePNG(picturePath(widget), rgb, W, H) ? ::testing::AssertionSuccess()
-                                                        : ::testing::AssertionFailure() << "cannot write "
-                                                                                        << picturePath(widget);
+        return writePNG(picturePath(widget), rgb, W, H)
+                   ? ::testing::AssertionSuccess()
+                   : ::testing::AssertionFailure() << "cannot write " << picturePath(widget);
     }
     return matchesGolden(picturePath(widget), rgb, W, H);
 }
@@ -81,7 +81,9 @@ public:
             for (uint16 x = 0; x < width; x++)
             {
                 const bool band = y >= 16 && y < 24;
-                line[x] = band ? 0xFFFF : static_cast<uint16_t>(((x * 31 / width) << 11) | ((y * 63 / height) << 5) | 12);
+                line[x] =
+                    band ? 0xFFFF
+                         : static_cast<uint16_t>(((x * 31 / width) << 11) | ((y * 63 / height) << 5) | 12);
             }
         }
         return false;
@@ -295,9 +297,9 @@ TEST_F(WidgetCatalogueTest, TheReadmeListsEveryWidgetWithItsPicture)
     std::stringstream readme;
     readme << in.rdbuf();
     const std::string text = readme.str();
-    const std::vector<std::string> notWidgets = {"AbstractButton", "Widget", "AbstractPainter",
-                                                 "AbstractPainterColor", "AbstractPainterRGB565", "CWRUtil",
-                                                 "Canvas", "CanvasWidget", "PainterRGB565"};
+    const std::vector<std::string> notWidgets = {
+        "AbstractButton", "Widget", "AbstractPainter", "AbstractPainterColor", "AbstractPainterRGB565",
+        "CWRUtil",        "Canvas", "CanvasWidget",    "PainterRGB565"};
     for (const std::string& name : widgetHeaders())
     {
         if (std::find(notWidgets.begin(), notWidgets.end(), name) != notWidgets.end())

@@ -999,8 +999,8 @@ int removeScreen(const std::string& app, const std::string& name, std::vector<st
     return 0;
 }
 
-
-const char* const APP_CMAKE = R"(# The application @NAME@, made by newscreen --new-app: its screens (gui/), generated bases and
+const char* const APP_CMAKE =
+    R"(# The application @NAME@, made by newscreen --new-app: its screens (gui/), generated bases and
 # tables (generated/, written by newscreen and assets/*/regenerate.sh) and entry (main.cpp).
 #   ./scripts/run.sh --app DIR [OPTIONS]     configures the repository's build with this folder
 #                                            (HMI_APPS), builds the program and starts it
@@ -1025,7 +1025,8 @@ title @NAME@
 screen Main
 )";
 
-const char* const APP_MAIN = R"(// Entry of @NAME@: the platform it is linked with builds the framework's objects in their
+const char* const APP_MAIN =
+    R"(// Entry of @NAME@: the platform it is linked with builds the framework's objects in their
 // fixed order, sets itself up and hands the main thread to the HAL's loop until it ends.
 
 #include <simulator/HmiInit.hpp>
@@ -1123,11 +1124,13 @@ int newApplication(const std::string& app, const std::string& name)
     const std::pair<std::string, std::string> copies[] = {
         // The heap, the application class (the showcase's: sized by the generated type lists)
         // and the model (the specified application's: no state yet).
-        {source + "/showcase/gui/include/gui/common/FrontendHeap.hpp", app + "/gui/include/gui/common/FrontendHeap.hpp"},
+        {source + "/showcase/gui/include/gui/common/FrontendHeap.hpp",
+         app + "/gui/include/gui/common/FrontendHeap.hpp"},
         {source + "/showcase/gui/include/gui/common/FrontendApplication.hpp",
          app + "/gui/include/gui/common/FrontendApplication.hpp"},
         {source + "/showcase/gui/src/common/FrontendHeap.cpp", app + "/gui/src/common/FrontendHeap.cpp"},
-        {source + "/showcase/gui/src/common/FrontendApplication.cpp", app + "/gui/src/common/FrontendApplication.cpp"},
+        {source + "/showcase/gui/src/common/FrontendApplication.cpp",
+         app + "/gui/src/common/FrontendApplication.cpp"},
         {source + "/gui/include/gui/model", app + "/gui/include/gui/model"},
         {source + "/gui/src/model", app + "/gui/src/model"},
         {source + "/showcase/generated/fonts", app + "/generated/fonts"},
@@ -1145,7 +1148,8 @@ int newApplication(const std::string& app, const std::string& name)
     // The heap's comment speaks of the showcase it came from.
     const std::string heap = app + "/gui/include/gui/common/FrontendHeap.hpp";
     std::string heapText = readText(heap);
-    for (size_t at = heapText.find("whole showcase"); at != std::string::npos; at = heapText.find("whole showcase"))
+    for (size_t at = heapText.find("whole showcase"); at != std::string::npos;
+         at = heapText.find("whole showcase"))
     {
         heapText.replace(at, 14, "whole application");
     }
@@ -1155,7 +1159,8 @@ int newApplication(const std::string& app, const std::string& name)
     }
     // texts.txt: the showcase's fonts and typographies, and the application's name.
     std::istringstream showcaseTexts(readText(source + "/showcase/assets/texts/texts.txt"));
-    std::string texts = "# The texts of " + name + ", read by tools/textconvert (assets/texts/regenerate.sh).\n"
+    std::string texts = "# The texts of " + name +
+                        ", read by tools/textconvert (assets/texts/regenerate.sh).\n"
                         "# Fields of a text line are separated by tabs; <> marks a wildcard.\n";
     std::string line;
     while (std::getline(showcaseTexts, line))

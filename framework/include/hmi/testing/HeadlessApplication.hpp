@@ -99,7 +99,8 @@ public:
      * parts do not count. See the top of this file for what a mismatch writes and for
      * HMI_UPDATE_GOLDEN.
      */
-    ::testing::AssertionResult matchesGolden(const std::string& goldenPath, const Area& region = WHOLE_DISPLAY,
+    ::testing::AssertionResult matchesGolden(const std::string& goldenPath,
+                                             const Area& region = WHOLE_DISPLAY,
                                              const std::vector<Area>& masks = std::vector<Area>());
 
 private:

@@ -5,7 +5,9 @@
 
 namespace hmi
 {
-ButtonWithLabel::ButtonWithLabel() : Button(), label(TYPED_TEXT_INVALID), labelColor(0), labelColorPressed(0) {}
+ButtonWithLabel::ButtonWithLabel() : Button(), label(TYPED_TEXT_INVALID), labelColor(0), labelColorPressed(0)
+{
+}
 
 void ButtonWithLabel::draw(const Rect& invalidatedArea) const
 {

@@ -88,10 +88,11 @@ HeadlessApplication& HeadlessApplication::start(uint16* bitmapCache, uint32 bitm
     return application;
 }
 
-HeadlessApplication::HeadlessApplication(uint16* bitmapCache, uint32 bitmapCacheSize, uint32 numberOfDynamicBitmaps)
+HeadlessApplication::HeadlessApplication(uint16* bitmapCache, uint32 bitmapCacheSize,
+                                         uint32 numberOfDynamicBitmaps)
 {
-    HAL& hal = hmi_generic_init<HALSDL2>(dma, setupLCD(), touchController, 240, 320, bitmapCache, bitmapCacheSize,
-                                         numberOfDynamicBitmaps);
+    HAL& hal = hmi_generic_init<HALSDL2>(dma, setupLCD(), touchController, 240, 320, bitmapCache,
+                                         bitmapCacheSize, numberOfDynamicBitmaps);
     simulator = static_cast<HALSDL2*>(&hal);
     touchController.setInput(&simulator->getInput());
     simulator->setHeadless(true);
@@ -242,15 +243,17 @@ Picture HeadlessApplication::display() const
     }
     if (difference.sizesDiffer)
     {
-        return ::testing::AssertionFailure() << goldenPath << " is " << golden.getWidth() << " x "
-                                             << golden.getHeight() << " pixels, the region " << region.width
-                                             << " x " << region.height << "; the display is in " << actualPath;
+        return ::testing::AssertionFailure()
+               << goldenPath << " is " << golden.getWidth() << " x " << golden.getHeight()
+               << " pixels, the region " << region.width << " x " << region.height << "; the display is in "
+               << actualPath;
     }
     const std::string diffPath = name + ".diff.png";
     (void)actual.diffAgainst(golden).save(diffPath);
     return ::testing::AssertionFailure()
-           << goldenPath << ": " << difference.pixels << (difference.pixels == 1 ? " pixel differs" : " pixels differ")
-           << "; the first at (" << region.x + difference.firstX << ", " << region.y + difference.firstY << ") is "
+           << goldenPath << ": " << difference.pixels
+           << (difference.pixels == 1 ? " pixel differs" : " pixels differ") << "; the first at ("
+           << region.x + difference.firstX << ", " << region.y + difference.firstY << ") is "
            << hexColor(difference.actual) << ", expected " << hexColor(difference.expected)
            << "; differences marked in " << diffPath << ", the display in " << actualPath;
 }
