@@ -41,6 +41,7 @@ if(HMI_BUILD_TESTS)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   add_subdirectory(${HMI_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
   foreach(library gtest gtest_main gmock)
+    target_compile_options(${library} PRIVATE -O1) # as the test programs (hmi_web_test)
     if(NOT TARGET GTest::${library})
       add_library(GTest::${library} ALIAS ${library})
     endif()
@@ -85,9 +86,12 @@ Module['preRun'] = (Module['preRun'] || []).concat([function () {
     });
 }]);
 ]])
+# The test programs are compiled and linked at -O1: the optimiser's passes over each linked
+# program (binaryen's, at -O2 and above) would take most of the web build's time on a small
+# machine, and the libraries they test keep the build's own optimisation.
 function(hmi_web_test target)
-  target_compile_options(${target} PRIVATE "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/DeathTestsOnWeb.hpp")
-  target_link_options(${target} PRIVATE -lnodefs.js "SHELL:--pre-js ${CMAKE_BINARY_DIR}/web_test_files.js"
+  target_compile_options(${target} PRIVATE -O1 "SHELL:-include ${PROJECT_SOURCE_DIR}/tests/support/DeathTestsOnWeb.hpp")
+  target_link_options(${target} PRIVATE -O1 -lnodefs.js "SHELL:--pre-js ${CMAKE_BINARY_DIR}/web_test_files.js"
                       -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${CMAKE_BINARY_DIR}/web_test_files.js)
 endfunction()
