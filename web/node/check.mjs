@@ -120,6 +120,15 @@ async function main() {
         '/check/showcase.txt': path.join(scratch, 'showcase.txt'),
     });
     const browser = await Browser.launch({ windowSize: '800,900' });
+    // Stopped from outside: the browser, the server and the scratch folder go first.
+    for (const signal of ['SIGINT', 'SIGTERM']) {
+        process.on(signal, async () => {
+            await browser.close();
+            server.close();
+            fs.rmSync(scratch, { recursive: true, force: true });
+            process.exit(130);
+        });
+    }
     browser.onConsole = (text) => process.stdout.write('  [page] ' + text + '\n');
     try {
         // The boot screen at several frames.

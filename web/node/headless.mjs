@@ -64,7 +64,8 @@ function save(image, file) {
     try {
         writeImage(file, image);
     } catch (error) {
-        process.stderr.write(file + ': cannot write the image: ' + error.message + '\n');
+        process.stderr.write(error.message.startsWith(file) || error.message.includes('cannot create the folder')
+            ? error.message + '\n' : file + ': cannot write the image: ' + error.message + '\n');
         process.exitCode = 2;
     }
 }
@@ -93,6 +94,16 @@ async function run(options) {
     }
     const server = await serve(options.folder, 0, extra);
     let browser = null;
+    // Stopped from outside: the browser and the server go first.
+    for (const signal of ['SIGINT', 'SIGTERM']) {
+        process.on(signal, async () => {
+            if (browser) {
+                await browser.close();
+            }
+            server.close();
+            process.exit(130);
+        });
+    }
     try {
         browser = await Browser.launch();
         browser.onConsole = (text) => process.stdout.write(text + '\n');

@@ -2,6 +2,7 @@
 // extension, read back from either, and compared pixel by pixel. Node's own zlib does the
 // deflating; nothing else is needed.
 import fs from 'node:fs';
+import nodePath from 'node:path';
 import zlib from 'node:zlib';
 
 const CRC_TABLE = new Uint32Array(256).map((_, n) => {
@@ -167,9 +168,29 @@ function decodeBMP(data, name) {
 
 const isBMP = (path) => /\.bmp$/i.test(path);
 
-/** Writes the image as PNG, or as BMP when the name ends in .bmp; the whole file or an error. */
+// Each folder of the path from the top, an existing one being no error. (Node's recursive
+// mkdir does not end on some file systems, /proc among them.)
+function makeFolders(folder) {
+    const parts = nodePath.resolve(folder).split(nodePath.sep);
+    for (let i = 2; i <= parts.length; i++) {
+        const at = parts.slice(0, i).join(nodePath.sep);
+        try {
+            fs.mkdirSync(at);
+        } catch (error) {
+            if (error.code !== 'EEXIST') {
+                throw new Error(at + ': cannot create the folder: ' + error.message);
+            }
+        }
+    }
+}
+
+/**
+ * Writes the image as PNG, or as BMP when the name ends in .bmp; the whole file or an error.
+ * The folders it goes into are made, as the desktop makes them.
+ */
 export function writeImage(path, { width, height, rgb }) {
     const data = isBMP(path) ? encodeBMP(width, height, rgb) : encodePNG(width, height, rgb);
+    makeFolders(nodePath.dirname(path));
     const temporary = path + '.part';
     fs.writeFileSync(temporary, data);
     if (fs.statSync(temporary).size !== data.length) {
