@@ -37,28 +37,32 @@ TEST_F(LCD16bppFill, OpaqueFillCoversExactlyTheRectangleForAnyAlignment)
         {7, 1, 1, 4, 3, 0}, // odd line length: every pixel stored singly
         {7, 0, 0, 7, 4, 1}, {1, 0, 0, 1, 5, 0},
     };
-    for (const FillCase& c : cases)
-    {
-        SCOPED_TRACE(testing::Message() << "stride " << c.stride << " rect " << c.x << "," << c.y << ","
-                                        << c.w << "," << c.h << " start " << c.startPixel);
-        alignas(4) uint16_t memory[2 + 8 * 6 + 2];
-        for (uint16_t& m : memory)
+    // Black and white are pixels of two equal bytes, which whole lines may store bytewise.
+    const colortype colors[] = {0xFF204080, 0xFF000000, 0xFFFFFFFF};
+    for (const colortype color : colors)
+        for (const FillCase& c : cases)
         {
-            m = GUARD;
+            SCOPED_TRACE(testing::Message()
+                         << "stride " << c.stride << " rect " << c.x << "," << c.y << "," << c.w << "," << c.h
+                         << " start " << c.startPixel << " colour " << std::hex << color.color);
+            alignas(4) uint16_t memory[2 + 8 * 6 + 2];
+            for (uint16_t& m : memory)
+            {
+                m = GUARD;
+            }
+            uint16_t* const buffer = memory + 2 + c.startPixel;
+            lcd.fillBuffer(reinterpret_cast<uint8_t*>(buffer), c.stride, Rect(c.x, c.y, c.w, c.h), color,
+                           255);
+            const uint16_t native = LCD16bpp::getNativeColor(color);
+            for (int i = 0; i < static_cast<int>(sizeof(memory) / sizeof(memory[0])); i++)
+            {
+                const int offset = i - 2 - c.startPixel;
+                const int x = offset % c.stride;
+                const int y = offset / c.stride;
+                const bool inside = offset >= 0 && x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                ASSERT_EQ(inside ? native : GUARD, memory[i]) << "memory index " << i;
+            }
         }
-        uint16_t* const buffer = memory + 2 + c.startPixel;
-        lcd.fillBuffer(reinterpret_cast<uint8_t*>(buffer), c.stride, Rect(c.x, c.y, c.w, c.h), 0xFF204080,
-                       255);
-        const uint16_t native = LCD16bpp::getNativeColor(0xFF204080);
-        for (int i = 0; i < static_cast<int>(sizeof(memory) / sizeof(memory[0])); i++)
-        {
-            const int offset = i - 2 - c.startPixel;
-            const int x = offset % c.stride;
-            const int y = offset / c.stride;
-            const bool inside = offset >= 0 && x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
-            ASSERT_EQ(inside ? native : GUARD, memory[i]) << "memory index " << i;
-        }
-    }
 }
 
 TEST_F(LCD16bppFill, WordStoresAreCheckedForAlignment)

@@ -10,6 +10,8 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/Pixel.hpp>
 
+#include <cstring>
+
 namespace hmi
 {
 using blit::hasCap;
@@ -113,8 +115,17 @@ void LCD16bpp::fillBuffer(uint8_t* const destination, uint16_t pixelStride, cons
     }
     if (width == pixelStride)
     {
-        // Whole lines lie one after another: one run.
-        pixel::fill565(p, static_cast<uint32_t>(width) * static_cast<uint32_t>(height), native);
+        // Whole lines lie one after another: one run. Where the C library's memset has wider
+        // stores than the fill, a colour of two equal bytes (black, white) goes to it.
+        const uint32_t count = static_cast<uint32_t>(width) * static_cast<uint32_t>(height);
+#if HMI_PIXEL_VECTORS
+        if ((native >> 8) == (native & 0xFF))
+        {
+            std::memset(p, native & 0xFF, count * sizeof(uint16_t));
+            return;
+        }
+#endif
+        pixel::fill565(p, count, native);
         return;
     }
     for (int16 y = 0; y < height; y++, p += pixelStride)
