@@ -68,7 +68,8 @@ public:
                 const int r = (x * 255) / 149;
                 const int g = ((x ^ y) & 16) != 0 ? 0xE0 : 0x30;
                 const int b = (y * 255) / 149;
-                texture[x + y * 150] = static_cast<uint16_t>(((r << 8) & 0xF800) | ((g << 3) & 0x07E0) | (b >> 3));
+                texture[x + y * 150] =
+                    static_cast<uint16_t>(((r << 8) & 0xF800) | ((g << 3) & 0x07E0) | (b >> 3));
             }
         }
         for (int i = 0; i < SCENE_WIDTH * SCENE_HEIGHT; i++)
@@ -79,11 +80,12 @@ public:
         // Fields: data, extra data, width, height, solid x, y, width, format bits 3-5, solid
         // height, format bits 0-2.
         table[TEXTURE] = {bytes(texture.data()), 0, 150, 150, 0, 0, 150, 0, 150, Bitmap::RGB565};
-        table[PICTURE] = {bytes(picture.data()), 0, SCENE_WIDTH, SCENE_HEIGHT, 0, 0, SCENE_WIDTH, 0,
-                          SCENE_HEIGHT, Bitmap::RGB565};
+        table[PICTURE] = {bytes(picture.data()), 0, SCENE_WIDTH,  SCENE_HEIGHT,  0, 0,
+                          SCENE_WIDTH,           0, SCENE_HEIGHT, Bitmap::RGB565};
         // In place of the application's table.
         BitmapTestAccess::reset();
-        Bitmap::registerBitmapDatabase(table, COUNT, cache.data(), static_cast<uint32_t>(cache.size() * 2), 1);
+        Bitmap::registerBitmapDatabase(table, COUNT, cache.data(), static_cast<uint32_t>(cache.size() * 2),
+                                       1);
     }
 
 private:
@@ -153,7 +155,8 @@ class Scene
 public:
     static const char* const* names()
     {
-        static const char* const list[] = {"text", "image_bilinear", "image_nearest", "opaque_image", "video", 0};
+        static const char* const list[] = {"text",         "image_bilinear", "image_nearest",
+                                           "opaque_image", "video",          0};
         return list;
     }
 
@@ -246,7 +249,7 @@ private:
         w->turning.setScale(1.2f);
         w->turning.setCameraDistance(1000);
         w->turning.setRenderingAlgorithm(bilinear ? TextureMappedImage::BILINEAR_INTERPOLATION
-                                               : TextureMappedImage::NEAREST_NEIGHBOR);
+                                                  : TextureMappedImage::NEAREST_NEIGHBOR);
         w->turning.setAngles(0, 0, 0);
         screen->add(w->turning);
         fullRedraws = true;

@@ -36,7 +36,8 @@ hmi::uint16 bitmapCache[BITMAP_CACHE_SIZE / sizeof(hmi::uint16)];
 
 int usage()
 {
-    std::fprintf(stderr, "usage: showcase_frames texts|bitmaps|dynamic|texturemap|video|canvas animation|full N\n");
+    std::fprintf(stderr,
+                 "usage: showcase_frames texts|bitmaps|dynamic|texturemap|video|canvas animation|full N\n");
     return 2;
 }
 
@@ -85,7 +86,8 @@ int main(int argc, char** argv)
     hmi::test::TestHAL& hal = static_cast<hmi::test::TestHAL&>(h);
     hal.useBuffers(true);
     frame(hal, true); // the start screen
-    static_cast<FrontendApplication*>(hmi::Application::getInstance())->gotoScreen(static_cast<hmi::uint16>(screen));
+    static_cast<FrontendApplication*>(hmi::Application::getInstance())
+        ->gotoScreen(static_cast<hmi::uint16>(screen));
     // The switch, then both buffers drawn whole: the following frames are ordinary ones.
     for (int i = 0; i < 3; i++)
     {
@@ -97,8 +99,7 @@ int main(int argc, char** argv)
     {
         frame(hal, full);
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     const double perFrame = frames > 0 ? seconds / static_cast<double>(frames) : 0.0;
     std::printf("%ld %s %s frames, %.1f us a frame, %.2f %% of a core at 60 frames a second\n", frames,
                 argv[1], argv[2], perFrame * 1e6, perFrame * 60 * 100);

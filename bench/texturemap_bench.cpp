@@ -30,8 +30,8 @@ public:
 class MemoryHAL : public HAL
 {
 public:
-    MemoryHAL(DMA_Interface& dma, LCD& display, TouchController& tc)
-        : HAL(dma, display, tc, WIDTH, HEIGHT), buffer(WIDTH * HEIGHT, 0x1234)
+    MemoryHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc)
+        : HAL(dmaInterface, display, tc, WIDTH, HEIGHT), buffer(WIDTH * HEIGHT, 0x1234)
     {
         initialize();
         setFrameBufferStartAddresses(buffer.data(), nullptr, nullptr);

@@ -21,8 +21,8 @@ namespace fuzz
 class BoundedHAL : public hmi::test::TestHAL
 {
 public:
-    BoundedHAL(hmi::DMA_Interface& dma, hmi::LCD& display, hmi::TouchController& tc, uint16_t size)
-        : TestHAL(dma, display, tc, size, size)
+    BoundedHAL(hmi::DMA_Interface& dmaInterface, hmi::LCD& display, hmi::TouchController& tc, uint16_t size)
+        : TestHAL(dmaInterface, display, tc, size, size)
     {
     }
 
@@ -34,7 +34,8 @@ public:
         const uint8_t* s = static_cast<const uint8_t*>(src);
         for (const Range& r : readable)
         {
-            if (s >= r.start && numBytes <= r.size && s - r.start <= static_cast<std::ptrdiff_t>(r.size - numBytes))
+            if (s >= r.start && numBytes <= r.size &&
+                s - r.start <= static_cast<std::ptrdiff_t>(r.size - numBytes))
             {
                 return TestHAL::blockCopy(dest, src, numBytes);
             }

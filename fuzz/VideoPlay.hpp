@@ -40,7 +40,9 @@ private:
 /// The header's frame width, when the file is long enough to have one.
 inline uint32_t headerWidth(const uint8_t* data, size_t size)
 {
-    return size >= 68 ? data[64] | (data[65] << 8) | (data[66] << 16) | (static_cast<uint32_t>(data[67]) << 24) : 0;
+    return size >= 68
+               ? data[64] | (data[65] << 8) | (data[66] << 16) | (static_cast<uint32_t>(data[67]) << 24)
+               : 0;
 }
 
 template <class SetVideo> void play(const uint8_t* data, size_t size, SetVideo setVideo)

@@ -4,6 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    fuzz::play(data, size, [&](hmi::SoftwareMJPEGDecoder& d) { d.setVideoData(data, static_cast<hmi::uint32>(size)); });
+    fuzz::play(data, size,
+               [&](hmi::SoftwareMJPEGDecoder& d) { d.setVideoData(data, static_cast<hmi::uint32>(size)); });
     return 0;
 }

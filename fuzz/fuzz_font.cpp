@@ -32,8 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     font = CachedFont();
     cache.initializeCachedFont(TypedText(0), &font, true);
 
-    std::vector<UnicodeChar> text = {'A', 'f', 'i', ' ', 0x0644, 0x0627, 0x064E, 0x0E1B, 0x0E34, 0x0E38,
-                                     0x0915, 0x093F, 0x0902, '\n', '?'};
+    std::vector<UnicodeChar> text = {'A',    'f',    'i',    ' ',    0x0644, 0x0627, 0x064E, 0x0E1B,
+                                     0x0E34, 0x0E38, 0x0915, 0x093F, 0x0902, '\n',   '?'};
     // The code points of the first records, when the file has any.
     for (uint32_t r = 0; r < 6 && 44 + 14 * r + 6 <= size; r++)
     {

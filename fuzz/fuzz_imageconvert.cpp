@@ -24,8 +24,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
     // The converter reads files: hand it one, in memory-backed storage where there is some.
-    static const std::string path = (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
-                                    "/fuzz_imageconvert." + std::to_string(getpid()) + ".png";
+    static const std::string path =
+        (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) +
+        "/fuzz_imageconvert." + std::to_string(getpid()) + ".png";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
     {
@@ -43,11 +44,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     uint32_t x, y, w, h;
     BitmapEncoder::largestOpaqueRect(image, x, y, w, h);
-    const OutputFormat formats[] = {OutputFormat::ARGB8888,          OutputFormat::RGB888,
-                                    OutputFormat::RGB565,            OutputFormat::RGB565A8,
-                                    OutputFormat::L8_ARGB8888,       OutputFormat::L8_RGB888,
-                                    OutputFormat::L8_RGB565,         OutputFormat::COMPRESSED_RGB565,
-                                    OutputFormat::COMPRESSED_RGB888, OutputFormat::COMPRESSED_ARGB8888};
+    const OutputFormat formats[] = {OutputFormat::ARGB8888,
+                                    OutputFormat::RGB888,
+                                    OutputFormat::RGB565,
+                                    OutputFormat::RGB565A8,
+                                    OutputFormat::L8_ARGB8888,
+                                    OutputFormat::L8_RGB888,
+                                    OutputFormat::L8_RGB565,
+                                    OutputFormat::COMPRESSED_RGB565,
+                                    OutputFormat::COMPRESSED_RGB888,
+                                    OutputFormat::COMPRESSED_ARGB8888};
     for (OutputFormat format : formats)
     {
         EncodedBitmap out;

@@ -52,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         {
             const Rect& c = cache[k];
             check(!c.isEmpty());
-            check(c.x >= 0 && c.y >= 0 && c.right() <= GRID && c.bottom() <= GRID); // no area grows past the union's box
+            check(c.x >= 0 && c.y >= 0 && c.right() <= GRID &&
+                  c.bottom() <= GRID); // no area grows past the union's box
             for (uint16_t m = k + 1; m < cache.size(); m++)
             {
                 check(!c.intersect(cache[m]));

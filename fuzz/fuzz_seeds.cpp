@@ -54,7 +54,10 @@ void aviSeeds()
     using namespace videotest;
     const std::vector<uint8_t> clip3 = plainClip();
     AviBuilder mixed = clipBuilder();
-    mixed.frame(clip().jpegs[0]).add("01wb", std::vector<uint8_t>(6, 0x11)).add("00dc", {}).frame(clip().jpegs[1]);
+    mixed.frame(clip().jpegs[0])
+        .add("01wb", std::vector<uint8_t>(6, 0x11))
+        .add("00dc", {})
+        .frame(clip().jpegs[1]);
     AviBuilder wide;
     wide.width = 40;
     wide.height = 24;
@@ -68,7 +71,8 @@ void aviSeeds()
 
 // The bitmap target's fields (see fuzz_bitmap.cpp) around a bitmap made by our compressors.
 void bitmapSeed(uint8_t kind, uint8_t clut, uint8_t compression, uint16_t w, uint16_t h,
-                const std::vector<uint8_t>& extraTail, const std::vector<uint8_t>& data, uint8_t entries, bool rotated)
+                const std::vector<uint8_t>& extraTail, const std::vector<uint8_t>& data, uint8_t entries,
+                bool rotated)
 {
     fuzz::FuzzWriter f;
     f.u8(kind).u8(clut).u8(compression - 1).u8(w - 1).u8(h - 1);
@@ -123,8 +127,8 @@ void bitmapSeeds()
         for (int k = 0; k < 3; k++)
         {
             bitmapSeed(static_cast<uint8_t>(1 + k), 0, 1, s.w, s.h, {},
-                       BitmapCompressor::compressQoi(pixels, s.w, s.h, formats[k], k == 2 && s.w == 40),
-                       1, s.h == 30);
+                       BitmapCompressor::compressQoi(pixels, s.w, s.h, formats[k], k == 2 && s.w == 40), 1,
+                       s.h == 30);
         }
     }
 }
@@ -218,7 +222,8 @@ std::vector<uint8_t> png(uint32_t w, uint32_t h, int colourType, int depth, bool
         {
             for (size_t i = 0; i < rowBytes; i++)
             {
-                row[i] = static_cast<png_byte>((i * 31 + y * 17) & (colourType == PNG_COLOR_TYPE_PALETTE && depth == 8 ? 15 : 255));
+                row[i] = static_cast<png_byte>(
+                    (i * 31 + y * 17) & (colourType == PNG_COLOR_TYPE_PALETTE && depth == 8 ? 15 : 255));
             }
             png_write_row(p, row.data());
         }
@@ -242,10 +247,11 @@ void imageSeeds(const std::string& source)
 void textSeeds(const std::string& source)
 {
     write("fuzz_textconvert", readFile(source + "/assets/texts/texts.txt"));
-    const std::string small = "# two languages\nfont 0 getFont_sans_10_4bpp\nfont 1 getFont_sans_20_4bpp\n"
-                              "typography DEFAULT 0 LEFT LTR\ntypography BIG 1 CENTER RTL\nlanguage Gb\nlanguage De\n"
-                              "text T_HELLO DEFAULT\tHello <>\\n\\t\\\\\tHallo <> \xc3\xa4\xe2\x82\xac\n"
-                              "text T_EMPTY BIG\t\t\n";
+    const std::string small =
+        "# two languages\nfont 0 getFont_sans_10_4bpp\nfont 1 getFont_sans_20_4bpp\n"
+        "typography DEFAULT 0 LEFT LTR\ntypography BIG 1 CENTER RTL\nlanguage Gb\nlanguage De\n"
+        "text T_HELLO DEFAULT\tHello <>\\n\\t\\\\\tHallo <> \xc3\xa4\xe2\x82\xac\n"
+        "text T_EMPTY BIG\t\t\n";
     write("fuzz_textconvert", std::vector<uint8_t>(small.begin(), small.end()));
 }
 
@@ -295,8 +301,9 @@ void imageReaderSeeds(const std::string& source)
         write("fuzz_image_readers", readFile(bmp));
     }
     remove(bmp.c_str());
-    for (const char* skin : {"corrupt_cut_short.png", "smaller_than_display_100x100.png", "too_large_8000x8000.png",
-                             "huge_30000x30000.tga", "huge_30000x30000.bmp", "huge_30000x30000.ppm"})
+    for (const char* skin :
+         {"corrupt_cut_short.png", "smaller_than_display_100x100.png", "too_large_8000x8000.png",
+          "huge_30000x30000.tga", "huge_30000x30000.bmp", "huge_30000x30000.ppm"})
     {
         write("fuzz_image_readers", readFile(source + "/tests/simulator/skins/" + skin));
     }
@@ -314,7 +321,17 @@ void canvasSeeds()
     auto q5 = [](int pixels) { return static_cast<uint32_t>(pixels * 32); };
     // A polygon, the boot arc in whole units and in floats, a textured quad.
     fuzz::FuzzWriter f;
-    f.u8(0).u8(255).u8(4).u32(q5(2)).u32(q5(3)).u32(q5(60)).u32(q5(10)).u32(q5(40)).u32(q5(62)).u32(q5(5)).u32(q5(50));
+    f.u8(0)
+        .u8(255)
+        .u8(4)
+        .u32(q5(2))
+        .u32(q5(3))
+        .u32(q5(60))
+        .u32(q5(10))
+        .u32(q5(40))
+        .u32(q5(62))
+        .u32(q5(5))
+        .u32(q5(50));
     f.u8(1).u8(0).u16(96).u16(96).u16(30).u16(5).u32(0).u32(10).u8(10).u8(10).u32(q5(3)).u32(q5(13));
     const float fl[] = {32.0f, 32.0f, 25.0f, 4.0f, 350.0f, 370.0f};
     f.u8(1).u8(1);
@@ -335,7 +352,11 @@ void canvasSeeds()
         std::memcpy(&zb, &z, 4);
         std::memcpy(&ub, &u, 4);
         std::memcpy(&vb, &v, 4);
-        f.u32(static_cast<uint32_t>(xy[i][0] * 16)).u32(static_cast<uint32_t>(xy[i][1] * 16)).u32(zb).u32(ub).u32(vb);
+        f.u32(static_cast<uint32_t>(xy[i][0] * 16))
+            .u32(static_cast<uint32_t>(xy[i][1] * 16))
+            .u32(zb)
+            .u32(ub)
+            .u32(vb);
     }
     f.u8(3).u8(12).u8(255);
     write("fuzz_canvas", f.out);

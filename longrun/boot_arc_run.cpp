@@ -116,8 +116,9 @@ int main(int argc, char** argv)
             const long at = firstDifference(shownFrame(screen), frames[previous]);
             if (at >= 0)
             {
-                std::printf("boot_arc_run: tick %ld: the shown frame differs from tick %ld at pixel (%ld, %ld)\n",
-                            tick - 1, previous, at % 240, at / 240);
+                std::printf(
+                    "boot_arc_run: tick %ld: the shown frame differs from tick %ld at pixel (%ld, %ld)\n",
+                    tick - 1, previous, at % 240, at / 240);
                 return 1;
             }
             screen.fullRedraw();
@@ -133,7 +134,8 @@ int main(int argc, char** argv)
         maxEnd = arcEnd > maxEnd ? arcEnd : maxEnd;
         if (arcStart < 0 || arcStart >= 360 || arcEnd < arcStart || arcEnd - arcStart > 360)
         {
-            std::printf("boot_arc_run: tick %ld: the arc %d..%d is not within one turn\n", tick, arcStart, arcEnd);
+            std::printf("boot_arc_run: tick %ld: the arc %d..%d is not within one turn\n", tick, arcStart,
+                        arcEnd);
             return 1;
         }
         if (tick < TICKS_PER_TURN)
@@ -146,8 +148,9 @@ int main(int argc, char** argv)
             const long at = firstDifference(shownFrame(screen), frames[phase]);
             if (at >= 0)
             {
-                std::printf("boot_arc_run: tick %ld: the full redraw differs from tick %ld at pixel (%ld, %ld)\n",
-                            tick, phase, at % 240, at / 240);
+                std::printf(
+                    "boot_arc_run: tick %ld: the full redraw differs from tick %ld at pixel (%ld, %ld)\n",
+                    tick, phase, at % 240, at / 240);
                 return 1;
             }
             fullFrameChecks++;
@@ -167,10 +170,10 @@ int main(int argc, char** argv)
             areaChecks++;
         }
     }
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("boot_arc_run: %ld ticks in %.0f s, clean: arc start %d..%d, end %d..%d degrees; invalidation "
-                "identical to the first turn on %ld ticks; %ld full frames identical\n",
-                ticks, seconds, minStart, maxStart, minEnd, maxEnd, areaChecks, fullFrameChecks);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf(
+        "boot_arc_run: %ld ticks in %.0f s, clean: arc start %d..%d, end %d..%d degrees; invalidation "
+        "identical to the first turn on %ld ticks; %ld full frames identical\n",
+        ticks, seconds, minStart, maxStart, minEnd, maxEnd, areaChecks, fullFrameChecks);
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the simulator and the tests need, when missing
 # (clang: the fuzz targets of scripts/fuzz.sh; inotify-tools: scripts/run.sh --watch;
-# libx11-dev: the window tests read the X screen itself).
+# libx11-dev: the window tests read the X screen itself; clang-format: scripts/format.sh).
 # `deps.sh board` installs instead what the Cortex-M board images need: the Arm bare-metal
 # toolchain with newlib-nano and QEMU; `deps.sh web` what the web build and its tests need:
 # emscripten with its Node, chromium for the pages' tests, GoogleTest's sources and stb for
@@ -18,7 +18,7 @@ web)
 *)
     PACKAGES=(build-essential cmake pkg-config libsdl2-dev libsdl2-image-dev libpng-dev libjpeg-dev
               libfreetype-dev fonts-dejavu-core libgtest-dev libgmock-dev googletest libbenchmark-dev
-              libx11-dev xvfb xdotool xclip inotify-tools clang)
+              libx11-dev xvfb xdotool xclip inotify-tools clang clang-format)
     ;;
 esac
 

@@ -15,7 +15,8 @@ shift || true
 jobs="${FUZZ_JOBS:-4}"
 build="$root/build-fuzz"
 
-CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_FUZZ=ON >/dev/null
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_FUZZ=ON \
+    -DHMI_WARNINGS_AS_ERRORS="${HMI_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" -j"${BUILD_JOBS:-$jobs}" --target fuzz_all >/dev/null
 
 targets=("$@")

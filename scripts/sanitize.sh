@@ -9,7 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-sanitize"
 jobs="${SANITIZE_JOBS:-$(nproc)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_SANITIZE=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_SANITIZE=ON \
+      -DHMI_WARNINGS_AS_ERRORS="${HMI_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" -j"$jobs"
 
 # Mesa's DRI driver, which SDL's video drivers load, is unloaded before the leak check runs:
@@ -26,6 +27,5 @@ fi
 export ASAN_OPTIONS="$asan"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-cd "$build"
-# As in test.sh, a test starved by a loaded machine is run again, up to three times in all.
-ctest --output-on-failure -j"$jobs" --repeat until-pass:3
+# As in test.sh, only a window test that fails is tried again.
+"$root/scripts/ctest.sh" "$build" "$jobs"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test. With --web, the web
-# build's instead: the core and driver tests under Node (build-web), then the pages in headless
+# Installs what is missing, builds everything and runs every test (scripts/ctest.sh: only the
+# window tests are tried again when they fail; HMI_WARNINGS_AS_ERRORS=ON, which CI sets, makes
+# every compiler warning an error). With --web, the web build's instead: the core and driver tests under Node (build-web), then the pages in headless
 # Chromium against the desktop's headless images (web/node/check.mjs).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -19,9 +20,7 @@ if [ "${1:-}" = "--web" ]; then
     exec node "$root/web/node/check.mjs" "$root/build-web/site" "$root/build/bin"
 fi
 "$root/scripts/deps.sh"
-cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S "$root" -B "$root/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DHMI_WARNINGS_AS_ERRORS="${HMI_WARNINGS_AS_ERRORS:-OFF}"
 cmake --build "$root/build" -j"$(nproc)"
-cd "$root/build"
-# The end-to-end tests drive real windows on virtual displays; one that a loaded machine starved
-# is run again, up to three times in all. A failure that repeats fails the run.
-ctest --output-on-failure -j"$(nproc)" --repeat until-pass:3
+"$root/scripts/ctest.sh" "$root/build" "$(nproc)"

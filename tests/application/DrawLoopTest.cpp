@@ -15,8 +15,8 @@ namespace
 class ControllerHAL : public TestHAL
 {
 public:
-    ControllerHAL(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-        : TestHAL(dma, display, tc, width, height)
+    ControllerHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height)
+        : TestHAL(dmaInterface, display, tc, width, height)
     {
     }
 
@@ -66,7 +66,7 @@ public:
 class RecordingScreen : public Screen
 {
 public:
-    explicit RecordingScreen(ControllerHAL* hal = nullptr) : hal(hal) {}
+    explicit RecordingScreen(ControllerHAL* controller = nullptr) : hal(controller) {}
     virtual void draw(Rect& area)
     {
         drawn.push_back(area);
@@ -366,9 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Application, PartialBufferTest,
                                            PartialCase{"slow drawing", 1, false},
                                            PartialCase{"overtaken", 2, true},
                                            PartialCase{"too slow", 3, true}),
-                         [](const ::testing::TestParamInfo<PartialCase>& info)
+                         [](const ::testing::TestParamInfo<PartialCase>& testInfo)
                          {
-                             std::string n = info.param.name;
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                              {
                                  ch = isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
@@ -462,7 +462,7 @@ INSTANTIATE_TEST_SUITE_P(
     Application, PartialFrameBufferTest,
     ::testing::Values(BlockCase{"whole_blocks", false, 0xFFFF}, BlockCase{"short_allocations", false, 7},
                       BlockCase{"rotated", true, 0xFFFF}, BlockCase{"rotated_short_allocations", true, 7}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<BlockCase>& testInfo) { return std::string(testInfo.param.name); });
 
 // Blocks of neighbouring areas end on the same frame-buffer lines: a block stops where
 // another area starts or an area of the same top ends, unless what is left of the area is
@@ -523,7 +523,7 @@ const LineUpCase lineUpCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Application, BlockLineUpTest, ::testing::ValuesIn(lineUpCases),
-                         [](const ::testing::TestParamInfo<LineUpCase>& info)
-                         { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<LineUpCase>& testInfo)
+                         { return std::string(testInfo.param.name); });
 
 } // namespace

@@ -28,7 +28,7 @@ public:
 class LoggingScreen : public Screen
 {
 public:
-    explicit LoggingScreen(const char* name) : name(name) {}
+    explicit LoggingScreen(const char* screenName) : name(screenName) {}
     virtual void draw(Rect& area) { drawn.push_back(area); }
     virtual void setupScreen() { note(name + " setup"); }
     virtual void tearDownScreen() { note(name + " teardown"); }

@@ -150,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(Application, InvalidationProperty,
                          ::testing::Values(Shape{"display", 240, 320, 1, 150},
                                            Shape{"small", 48, 64, 1, 1000}, Shape{"grid", 60, 80, 10, 1000},
                                            Shape{"wide", 96, 24, 4, 1000}),
-                         [](const ::testing::TestParamInfo<Shape>& info)
-                         { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Shape>& testInfo)
+                         { return std::string(testInfo.param.name); });
 
 // ---------------------------------------------------------------------------------------
 // Worked cases: the exact cache after a sequence of invalidations (in any order).
@@ -282,9 +282,9 @@ const Sequence sequences[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Application, InvalidationCase, ::testing::ValuesIn(sequences),
-                         [](const ::testing::TestParamInfo<Sequence>& info)
+                         [](const ::testing::TestParamInfo<Sequence>& testInfo)
                          {
-                             std::string n = info.param.name;
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                              {
                                  if (!isalnum(static_cast<unsigned char>(ch)))

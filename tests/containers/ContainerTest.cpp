@@ -211,9 +211,9 @@ TEST_P(ContainerAddDeathTest, FailsWithMessage)
 }
 
 INSTANTIATE_TEST_SUITE_P(Container, ContainerAddDeathTest, ::testing::ValuesIn(addDeaths),
-                         [](const ::testing::TestParamInfo<AddDeathCase>& info)
+                         [](const ::testing::TestParamInfo<AddDeathCase>& testInfo)
                          {
-                             std::string n = info.param.name;
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                              {
                                  if (!isalnum(static_cast<unsigned char>(ch)))
@@ -325,9 +325,9 @@ const NearCase nearCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Container, FingerSearchTest, ::testing::ValuesIn(nearCases),
-                         [](const ::testing::TestParamInfo<NearCase>& info)
+                         [](const ::testing::TestParamInfo<NearCase>& testInfo)
                          {
-                             std::string n = info.param.name;
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                              {
                                  if (!isalnum(static_cast<unsigned char>(ch)))

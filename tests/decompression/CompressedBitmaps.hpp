@@ -215,8 +215,8 @@ inline std::vector<uint32_t> randomPixels(uint32_t n, bool alpha, std::mt19937& 
 class CheckingHAL : public TestHAL
 {
 public:
-    CheckingHAL(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-        : TestHAL(dma, display, tc, width, height)
+    CheckingHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height)
+        : TestHAL(dmaInterface, display, tc, width, height)
     {
     }
 

@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WideField{"topBit9Only", 0x00, GLYPH_DATA_TOP_BIT9, 0, 0, 0, -512, 0},
                       WideField{"kerningBits", 0x34, 0x05, 0x34, 0x34, 0x34, 0x34, 0x534},
                       WideField{"everything", 0xFF, 0xFF, 0x1FF, 0x1FF, 0x1FF, -1, 0x7FF}),
-    [](const ::testing::TestParamInfo<WideField>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WideField>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(GlyphNode, SetTopRoundTripsTheTenBitRangeAndKeepsOtherFlags)
 {

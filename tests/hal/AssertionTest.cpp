@@ -231,7 +231,8 @@ TEST_P(AssertionTest, ReportsTheExpressionTextAndStops)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AssertionTest, ::testing::ValuesIn(assertionCases),
-                         [](const ::testing::TestParamInfo<AssertionCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<AssertionCase>& testInfo)
+                         { return testInfo.param.name; });
 
 TEST(AssertionTest, PartialFrameBufferFormatIsChecked)
 {

@@ -56,9 +56,9 @@ TEST_P(RectPairTest, IntersectOverlapIncludesAndBoundingBox)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RectPairTest, ::testing::ValuesIn(rectPairs),
-                         [](const ::testing::TestParamInfo<RectPairCase>& info)
+                         [](const ::testing::TestParamInfo<RectPairCase>& testInfo)
                          {
-                             std::string n = info.param.name;
+                             std::string n = testInfo.param.name;
                              for (char& ch : n)
                              {
                                  if (ch == ' ')

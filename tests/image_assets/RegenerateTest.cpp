@@ -73,7 +73,7 @@ TEST_F(ImageAssets, RegeneratedDatabaseIsIdenticalToTheCommittedOne)
 // converter's linear-time search.
 struct OpaqueAreas
 {
-    OpaqueAreas(const std::vector<uint8_t>& rgba, int w, int h) : w(w), sum((w + 1) * (h + 1), 0)
+    OpaqueAreas(const std::vector<uint8_t>& rgba, int width, int h) : w(width), sum((w + 1) * (h + 1), 0)
     {
         for (int y = 0; y < h; y++)
         {

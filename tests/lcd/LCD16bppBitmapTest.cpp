@@ -77,20 +77,6 @@ TEST_F(LCD16bppBitmap, Rgb565WithoutTransparencyOrPlaneIsCopied)
     }
 }
 
-uint16_t argbModel(uint32_t p, uint16_t d, int alpha)
-{
-    const int sa = p >> 24;
-    if (sa == 0)
-    {
-        return d;
-    }
-    if (sa == 255 && alpha == 255)
-    {
-        return LCD16bpp::getNativeColor(p);
-    }
-    return refBlend(argbColor(p), replicated(d), sa * alpha / 255);
-}
-
 TEST_F(LCD16bppBitmap, Argb8888SolidRectangleIsWrittenWithoutBlendingAtFullAlpha)
 {
     for (const Rect& part : PARTS)

@@ -115,20 +115,6 @@ const uint32_t ARGB_PIXELS[BW * BH] = {0x00FFFFFF, 0xFF123456, 0x80FF8000, 0x01F
                                        0xFFFFFFFF, 0x7F00FF00, 0x00000000, 0xFE0000FF,
                                        0xFF80C040, 0x40FFFFFF, 0xC0102030, 0x00ABCDEF};
 
-uint16_t argbModel(uint32_t p, uint16_t d, int alpha)
-{
-    const int sa = p >> 24;
-    if (sa == 0)
-    {
-        return d;
-    }
-    if (sa == 255 && alpha == 255)
-    {
-        return LCD16bpp::getNativeColor(p);
-    }
-    return refBlend(argbColor(p), replicated(d), sa * alpha / 255);
-}
-
 TEST_F(LCD16bppBlit, Argb8888BlendsByOwnAndGlobalAlphaWithReplicatingWidening)
 {
     for (uint8_t alpha : alphas)

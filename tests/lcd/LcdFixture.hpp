@@ -2,8 +2,8 @@
 #define TESTS_LCD_LCDFIXTURE_HPP
 
 // A small frame buffer behind the 16-bit driver, a DMA engine whose capability mask a test
-// chooses (it records every queued operation), counters for locking and block copies, and an
-// independent per-channel model of the driver's blending to compare pixels against.
+// chooses (it records every queued operation), counters for locking and block copies; support/PixelModel.hpp
+// is the model of the driver's blending to compare pixels against.
 
 #include <support/DeathText.hpp>
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <platform/driver/lcd/LCD16bpp.hpp>
 #include <string>
 #include <support/DisplayRig.hpp>
+#include <support/PixelModel.hpp>
 #include <vector>
 
 namespace hmi
@@ -46,53 +47,6 @@ public:
         decompressorRGB = rgb;
     }
 };
-
-// Reference model, channel by channel. 5- and 6-bit channels of a pixel.
-inline int red5(uint16_t c)
-{
-    return c >> 11;
-}
-inline int green6(uint16_t c)
-{
-    return (c >> 5) & 63;
-}
-inline int blue5(uint16_t c)
-{
-    return c & 31;
-}
-inline uint16_t pack(int r8, int g8, int b8)
-{
-    return static_cast<uint16_t>(((r8 >> 3) << 11) | ((g8 >> 2) << 5) | (b8 >> 3));
-}
-
-struct Rgb8
-{
-    int r, g, b;
-};
-
-/// Low bits zero.
-inline Rgb8 shifted(uint16_t c)
-{
-    return {red5(c) << 3, green6(c) << 2, blue5(c) << 3};
-}
-/// Top bits repeated below.
-inline Rgb8 replicated(uint16_t c)
-{
-    return {(red5(c) << 3) | (red5(c) >> 2), (green6(c) << 2) | (green6(c) >> 4),
-            (blue5(c) << 3) | (blue5(c) >> 2)};
-}
-
-/// floor((s * a + d * (255 - a)) / 255) per channel, packed by truncation.
-inline uint16_t refBlend(Rgb8 s, Rgb8 d, int a)
-{
-    return pack((s.r * a + d.r * (255 - a)) / 255, (s.g * a + d.g * (255 - a)) / 255,
-                (s.b * a + d.b * (255 - a)) / 255);
-}
-
-inline Rgb8 argbColor(uint32_t p)
-{
-    return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-}
 
 class LcdTest : public ::testing::Test, protected DisplayRig<TestLCD16bpp, CountingHAL>
 {

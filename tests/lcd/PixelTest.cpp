@@ -104,12 +104,7 @@ TEST(PixelArithmetic, ARGB8888LineMatchesThePixelModelAcrossRunsOfEveryKind)
                 blend(dst.data(), src.data(), static_cast<uint32_t>(length), alpha);
                 for (size_t i = 0; i < length; i++)
                 {
-                    const int sa = src[i] >> 24;
-                    const int a = (sa * alpha) / 255;
-                    const uint16_t expected = sa == 0 ? before[i]
-                                              : sa == 255 && alpha == 255
-                                                  ? LCD16bpp::getNativeColor(src[i])
-                                                  : refBlend(argbColor(src[i]), replicated(before[i]), a);
+                    const uint16_t expected = argbModel(src[i], before[i], alpha);
                     ASSERT_EQ(expected, dst[i])
                         << "line " << line << " pixel " << i << " alpha " << int(alpha);
                 }

@@ -44,7 +44,8 @@ int count(const std::string& what)
 class FrameHAL : public HAL
 {
 public:
-    FrameHAL(DMA_Interface& dma, LCD& lcd, TouchController& tc) : HAL(dma, lcd, tc, 240, 320)
+    FrameHAL(DMA_Interface& dmaInterface, LCD& lcd, TouchController& tc)
+        : HAL(dmaInterface, lcd, tc, 240, 320)
     {
         setFrameBufferStartAddresses(frameBuffer, 0, 0);
     }

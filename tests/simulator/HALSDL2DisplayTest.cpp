@@ -263,7 +263,10 @@ TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItAndMatchesAFullConve
 class RecordingHAL : public OpenHALSDL2
 {
 public:
-    RecordingHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    RecordingHAL(DMA_Interface& dmaInterface, LCD& display, SDL2TouchController& tc)
+        : OpenHALSDL2(dmaInterface, display, tc)
+    {
+    }
     virtual void renderLCD_FrameBufferToMemory(const Rect& rect, uint8*) { presented.push_back(rect); }
     std::vector<Rect> presented;
 };
@@ -739,8 +742,9 @@ TEST_F(HALSDL2SkinTest, UnusableSkinFilesAreRefusedWithAMessageNamingThem)
         const hmi::Result loaded = hal.loadSkinFile(ORIENTATION_PORTRAIT, path.c_str());
         EXPECT_FALSE(loaded) << c.file;
         EXPECT_EQ("", testing::internal::GetCapturedStdout()) << "the caller reports it";
-        const std::string expected = c.message[0] == ':' ? "Unable to load skin image from " + path + c.message
-                                                         : "Skin image " + path + c.message;
+        const std::string expected = c.message[0] == ':'
+                                         ? "Unable to load skin image from " + path + c.message
+                                         : "Skin image " + path + c.message;
         EXPECT_EQ(expected, loaded.message());
         EXPECT_EQ(nullptr, hal.currentSkin) << c.file;
         int w = 0;
@@ -759,12 +763,13 @@ TEST_F(HALSDL2SkinTest, UnusableSkinFilesAreRefusedWithAMessageNamingThem)
 TEST_F(HALSDL2SkinTest, TheSkinBesideTheExecutableKeepsItsOneMessage)
 {
     // A damaged portrait.png: the message of before, without a reason, and the plain window.
-    ASSERT_EQ(0, system(("cp '" + std::string(HMI_SOURCE_DIR) + "/tests/simulator/skins/huge_30000x30000.tga' '" +
-                         folder + "/portrait.png'")
+    ASSERT_EQ(0, system(("cp '" + std::string(HMI_SOURCE_DIR) +
+                         "/tests/simulator/skins/huge_30000x30000.tga' '" + folder + "/portrait.png'")
                             .c_str()));
     testing::internal::CaptureStdout();
     hal.loadSkin(ORIENTATION_PORTRAIT, 30, 40);
-    EXPECT_EQ("Unable to load skin image from " + folder + "/portrait.png\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ("Unable to load skin image from " + folder + "/portrait.png\n",
+              testing::internal::GetCapturedStdout());
     EXPECT_EQ(nullptr, hal.currentSkin);
 }
 

@@ -21,7 +21,10 @@ namespace
 class KeyHAL : public OpenHALSDL2
 {
 public:
-    KeyHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc) : OpenHALSDL2(dma, display, tc) {}
+    KeyHAL(DMA_Interface& dmaInterface, LCD& display, SDL2TouchController& tc)
+        : OpenHALSDL2(dmaInterface, display, tc)
+    {
+    }
     virtual void saveNextScreenshots(int n) { actions += "next" + std::to_string(n) + " "; }
     virtual void saveScreenshot(char*, char*) { actions += "shot "; }
     virtual void copyScreenshotToClipboard() { actions += "clip "; }

@@ -13,8 +13,8 @@ namespace
 class PacedHAL : public OpenHALSDL2
 {
 public:
-    PacedHAL(DMA_Interface& dma, LCD& display, SDL2TouchController& tc)
-        : OpenHALSDL2(dma, display, tc), lastCount(0)
+    PacedHAL(DMA_Interface& dmaInterface, LCD& display, SDL2TouchController& tc)
+        : OpenHALSDL2(dmaInterface, display, tc), lastCount(0)
     {
     }
 

@@ -61,9 +61,9 @@ public:
 class OpenHALSDL2 : public HALSDL2
 {
 public:
-    OpenHALSDL2(DMA_Interface& dma, LCD& display, SDL2TouchController& tc, uint16 width = 240,
+    OpenHALSDL2(DMA_Interface& dmaInterface, LCD& display, SDL2TouchController& tc, uint16 width = 240,
                 uint16 height = 320)
-        : HALSDL2(dma, display, tc, width, height), currentSkin(screen.getCurrentSkin()),
+        : HALSDL2(dmaInterface, display, tc, width, height), currentSkin(screen.getCurrentSkin()),
           portraitSkin(screen.getPortraitSkin()), landscapeSkin(screen.getLandscapeSkin()),
           presentation(screen.getPresentation()), window(screen.getWindow())
     {

@@ -1,6 +1,7 @@
 // The simulator's command line: what each command line runs with, or the status it ends with
 // and the first line it prints.
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,9 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
          2,
          "norvax_simulator: --compare needs a file name ending in .png or .bmp, not '.png'"},
         {{"--input", ""}, 2, "norvax_simulator: --input needs a file name"},
-        {{"--input", "a.txt", "--replay", "b.txt"}, 2, "norvax_simulator: --input and --replay are the same option"},
+        {{"--input", "a.txt", "--replay", "b.txt"},
+         2,
+         "norvax_simulator: --input and --replay are the same option"},
         {{"--headless"},
          2,
          "norvax_simulator: --headless needs --frames N: a run without a window must know when to stop"},
@@ -102,11 +105,15 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
          "norvax_simulator: --zoom needs a whole number from 1 to 8, not '" + std::string(60, '7') + "...'"},
         {{"stray\r\x1b[2J"}, 2, "norvax_simulator: unexpected argument 'stray\\r\\x1B[2J'"},
         // Files written by the run may not be files it reads or writes otherwise.
-        {{"--screenshot", "g.png", "--compare", "g.png"}, 2, "norvax_simulator: --screenshot and --compare name the same file"},
+        {{"--screenshot", "g.png", "--compare", "g.png"},
+         2,
+         "norvax_simulator: --screenshot and --compare name the same file"},
         {{"--screenshot", "./g.png", "--compare", "g.png"},
          2,
          "norvax_simulator: --screenshot and --compare name the same file"},
-        {{"--input", "s.txt", "--stats", "./s.txt"}, 2, "norvax_simulator: --input and --stats name the same file"},
+        {{"--input", "s.txt", "--stats", "./s.txt"},
+         2,
+         "norvax_simulator: --input and --stats name the same file"},
         {{"--record", "r", "--stats", "r"}, 2, "norvax_simulator: --record and --stats name the same file"},
         {{"--compare", "g.png", "--update-golden", "--skin", "g.png"},
          2,
@@ -137,27 +144,103 @@ TEST(SimulatorOptionsTest, CommandLinesThatStopGiveTheirStatusAndFirstLine)
     }
 }
 
-TEST(SimulatorOptionsTest, UsageHasOneLinePerOption)
+/// A valid value for a value name of the usage.
+std::string valueFor(const std::string& name)
+{
+    if (name == "N" || name == "K")
+    {
+        return "3";
+    }
+    if (name == "DIR")
+    {
+        return "shots";
+    }
+    if (name == "NAME")
+    {
+        return "Video";
+    }
+    return name == "GOLDEN" ? "golden.png" : "file.png";
+}
+
+// The usage is read back: every option line ("  --name VALUES  help") names an option the
+// parser takes with just the values the line shows, together with an option its help says it
+// needs ("needs --frames", "with --compare"); one value fewer is refused by name.
+TEST(SimulatorOptionsTest, EveryOptionOfTheUsageIsTakenWithTheValuesItShows)
 {
     const std::string usage = hmi::commandLineUsage("norvax_simulator");
-    const char* options[] = {"--help",
-                             "--version",
-                             "--zoom N",
-                             "--headless",
-                             "--frames N",
-                             "--screenshot FILE",
-                             "--screenshot-every K DIR",
-                             "--compare GOLDEN",
-                             "--input FILE",
-                             "--replay FILE",
-                             "--record FILE",
-                             "--stats FILE",
-                             "--skin FILE",
-                             "--screen NAME",
-                             "--update-golden"};
-    for (const char* option : options)
+    std::istringstream text(usage);
+    std::string line;
+    std::getline(text, line);
+    ASSERT_EQ("usage: norvax_simulator [OPTION]...", line);
+    struct Option
     {
-        EXPECT_NE(std::string::npos, usage.find(std::string("\n  ") + option + " ")) << option;
+        std::string name;
+        std::vector<std::string> values;
+        std::string help;
+    };
+    std::vector<Option> options;
+    while (std::getline(text, line))
+    {
+        ASSERT_EQ(0u, line.find("  --")) << line;
+        const size_t helpAt = line.find("  ", 2);
+        ASSERT_NE(std::string::npos, helpAt) << line;
+        std::istringstream words(line.substr(0, helpAt));
+        Option o;
+        words >> o.name;
+        for (std::string word; words >> word;)
+        {
+            o.values.push_back(word);
+        }
+        o.help = line.substr(line.find_first_not_of(' ', helpAt));
+        options.push_back(o);
+    }
+    auto withValues = [&options](const std::string& name, std::vector<std::string>& args)
+    {
+        for (const Option& o : options)
+        {
+            if (o.name == name)
+            {
+                args.push_back(o.name);
+                for (const std::string& v : o.values)
+                {
+                    args.push_back(valueFor(v));
+                }
+            }
+        }
+    };
+    for (const Option& o : options)
+    {
+        std::vector<std::string> args;
+        withValues(o.name, args);
+        for (const char* phrase : {"needs --", "with --"})
+        {
+            const size_t at = o.help.find(phrase);
+            if (at != std::string::npos)
+            {
+                const size_t start = at + std::string(phrase).size() - 2;
+                withValues(o.help.substr(start, o.help.find_first_of(" ):", start) - start), args);
+            }
+        }
+        std::vector<const char*> argv;
+        for (const std::string& arg : args)
+        {
+            argv.push_back(arg.c_str());
+        }
+        SimulatorOptions parsed;
+        const CommandLineResult result = parse(argv, parsed);
+        EXPECT_TRUE(result.run || (result.exitStatus == 0 && result.err.empty()))
+            << o.name << ": " << result.err;
+        if (!o.values.empty())
+        {
+            std::string shown;
+            for (const std::string& v : o.values)
+            {
+                shown += (shown.empty() ? "" : " ") + v;
+            }
+            const CommandLineResult cut = parse({o.name.c_str()}, parsed);
+            EXPECT_EQ(2, cut.exitStatus) << o.name;
+            EXPECT_EQ("norvax_simulator: " + o.name + " needs " + shown, firstLine(cut.err));
+        }
     }
 }
 

@@ -79,8 +79,9 @@ public:
 class TestHAL : public HAL
 {
 public:
-    TestHAL(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width = 240, uint16 height = 320)
-        : HAL(dma, display, tc, width, height), buffer0(width * height), buffer1(width * height)
+    TestHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width = 240,
+            uint16 height = 320)
+        : HAL(dmaInterface, display, tc, width, height), buffer0(width * height), buffer1(width * height)
     {
     }
 

@@ -95,12 +95,14 @@ template <class HALType = TestHAL, class AppType = TestApplication> struct UiEnv
 class PaintWidget : public Widget
 {
 public:
-    PaintWidget(uint16 id, Rect area, Rect solid)
-        : id(id), solid(solid), counts(HAL::DISPLAY_WIDTH * HAL::DISPLAY_HEIGHT, 0)
+    PaintWidget(uint16 widgetId, Rect area, Rect solidArea)
+        : id(widgetId), solid(solidArea), counts(HAL::DISPLAY_WIDTH * HAL::DISPLAY_HEIGHT, 0)
     {
         setPosition(area.x, area.y, area.width, area.height);
     }
-    PaintWidget(uint16 id, Rect area) : PaintWidget(id, area, Rect(0, 0, area.width, area.height)) {}
+    PaintWidget(uint16 widgetId, Rect area) : PaintWidget(widgetId, area, Rect(0, 0, area.width, area.height))
+    {
+    }
 
     virtual void draw(const Rect& invalidatedArea) const
     {

@@ -6,6 +6,8 @@
 
 #include "TextFixture.hpp"
 
+#include <support/PixelModel.hpp>
+
 #include <hmi/hal/BlitOp.hpp>
 
 namespace hmi
@@ -15,30 +17,6 @@ namespace test
 namespace
 {
 const uint32_t COLOR = 0xFF4080F0;
-
-struct Rgb8
-{
-    int r, g, b;
-};
-
-Rgb8 argbColor(uint32_t p)
-{
-    return {int((p >> 16) & 255), int((p >> 8) & 255), int(p & 255)};
-}
-
-/// 5- and 6-bit channels widened by repeating their top bits below them.
-Rgb8 replicated(uint16_t c)
-{
-    const int r = c >> 11;
-    const int g = (c >> 5) & 63;
-    const int b = c & 31;
-    return {(r << 3) | (r >> 2), (g << 2) | (g >> 4), (b << 3) | (b >> 2)};
-}
-
-uint16_t pack(int r8, int g8, int b8)
-{
-    return static_cast<uint16_t>(((r8 >> 3) << 11) | ((g8 >> 2) << 5) | (b8 >> 3));
-}
 
 struct Glyph
 {
@@ -98,10 +76,7 @@ uint16_t model(uint16_t old, int v, int maxValue, int alpha)
     {
         return pack(c.r, c.g, c.b);
     }
-    const int a = alpha * coverage / 255;
-    const Rgb8 d = replicated(old);
-    return pack((c.r * a + d.r * (255 - a)) / 255, (c.g * a + d.g * (255 - a)) / 255,
-                (c.b * a + d.b * (255 - a)) / 255);
+    return refBlend(c, replicated(old), alpha * coverage / 255);
 }
 
 class GlyphBlend : public ::testing::Test

@@ -8,6 +8,8 @@
 #include "TextureBitmaps.hpp"
 #include "TextureMapFixture.hpp"
 
+#include <support/PixelModel.hpp>
+
 namespace hmi
 {
 namespace test
@@ -16,32 +18,12 @@ namespace
 {
 // ---- The model, channel by channel --------------------------------------------------------
 
-struct Rgb
-{
-    int r, g, b;
-};
+using Rgb = Rgb8;
 
-Rgb shifted(uint16_t c)
-{
-    return {(c >> 11) << 3, ((c >> 5) & 63) << 2, (c & 31) << 3};
-}
-
-uint16_t pack(const Rgb& c)
-{
-    return static_cast<uint16_t>(((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3));
-}
-
-Rgb of888(uint32_t v)
-{
-    return {int((v >> 16) & 255), int((v >> 8) & 255), int(v & 255)};
-}
-
-/// c over d with alpha a; divisions by 255 round down.
+/// c over d with alpha a, on the shift-widened background.
 uint16_t blend(const Rgb& c, int a, uint16_t d)
 {
-    const Rgb s = shifted(d);
-    return pack({(c.r * a + s.r * (255 - a)) / 255, (c.g * a + s.g * (255 - a)) / 255,
-                 (c.b * a + s.b * (255 - a)) / 255});
+    return refBlend(c, shifted(d), a);
 }
 
 /// A premultiplied colour c of coverage A over d, with global alpha g.
@@ -174,7 +156,7 @@ void texel(Kind kind, int X, int Y, Rgb& c, int& a)
         c = shifted(rgb565[i]), a = alphaPlane[i];
         return;
     case ARGB8888:
-        c = of888(argb[i]), a = int(argb[i] >> 24);
+        c = argbColor(argb[i]), a = int(argb[i] >> 24);
         return;
     case L8_RGB565:
         c = shifted(
@@ -193,7 +175,7 @@ void texel(Kind kind, int X, int Y, Rgb& c, int& a)
     {
         const int nibble = Y * 4 + X;
         const int v = nibble & 1 ? a4[nibble >> 1] >> 4 : a4[nibble >> 1] & 15;
-        c = of888(A4_COLOUR), a = v * 17;
+        c = argbColor(A4_COLOUR), a = v * 17;
         return;
     }
     }
@@ -297,7 +279,7 @@ uint16_t expectBilinear(Kind kind, int X, int Y, int fx, int fy, int g, uint16_t
     const int A = lerp(alphas, fx, fy);
     if (kind == A4)
     {
-        return coverage(of888(A4_COLOUR), A, g, d);
+        return coverage(argbColor(A4_COLOUR), A, g, d);
     }
     if (A == 0)
     {

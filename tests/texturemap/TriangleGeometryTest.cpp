@@ -266,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
         RangeCase{"xMinus159999_v1", 1, 'x', -159999, true}, RangeCase{"y160000_v1", 1, 'y', 160000, true},
         RangeCase{"y160000_v2", 2, 'y', 160000, false}, RangeCase{"yMinus160000_v2", 2, 'y', -160000, false},
         RangeCase{"yMinus159999_v0", 0, 'y', -159999, true}),
-    [](const ::testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<RangeCase>& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TriangleGeometryTest, FarVerticesStillPaintTheCoveredPixels)
 {

@@ -104,7 +104,8 @@ inline bool writeRgbaPng(const std::string& path, uint32_t width, uint32_t heigh
                          const std::vector<uint8_t>& rgba)
 {
     std::string error;
-    return hmi::hostio::writePng(path, rgba.data(), static_cast<int>(width), static_cast<int>(height), 4, 0, error);
+    return hmi::hostio::writePng(path, rgba.data(), static_cast<int>(width), static_cast<int>(height), 4, 0,
+                                 error);
 }
 
 /// Reads an 8-bit RGBA PNG (as the logo generator writes them); false on anything else.

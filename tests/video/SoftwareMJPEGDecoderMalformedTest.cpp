@@ -245,11 +245,11 @@ class MalformedVideoTest : public ::testing::TestWithParam<std::tuple<Mode, Malf
 {
 };
 
-INSTANTIATE_TEST_SUITE_P(Files, MalformedVideoTest,
-                         ::testing::Combine(::testing::Values(Mode::MEMORY, Mode::READER),
-                                            ::testing::ValuesIn(malformedCases)),
-                         [](const ::testing::TestParamInfo<std::tuple<Mode, MalformedCase>>& info)
-                         { return modeName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name; });
+INSTANTIATE_TEST_SUITE_P(
+    Files, MalformedVideoTest,
+    ::testing::Combine(::testing::Values(Mode::MEMORY, Mode::READER), ::testing::ValuesIn(malformedCases)),
+    [](const ::testing::TestParamInfo<std::tuple<Mode, MalformedCase>>& testInfo)
+    { return modeName(std::get<0>(testInfo.param)) + "_" + std::get<1>(testInfo.param).name; });
 
 TEST_P(MalformedVideoTest, GivesItsResultAndStaysInsideTheData)
 {
@@ -314,8 +314,10 @@ TEST(ForeignFileAsVideo, IsRefusedWithOneLineAndTheProgramCarriesOn)
         for (Mode mode : {Mode::MEMORY, Mode::READER})
         {
             SCOPED_TRACE(std::string(c.file) + " " + modeName(mode));
-            std::ifstream in(std::string(HMI_SOURCE_DIR) + "/tests/video/foreign/" + c.file, std::ios::binary);
-            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            std::ifstream in(std::string(HMI_SOURCE_DIR) + "/tests/video/foreign/" + c.file,
+                             std::ios::binary);
+            const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)),
+                                             std::istreambuf_iterator<char>());
             ASSERT_EQ(72u, bytes.size());
             Player player(bytes, mode, CLIP_WIDTH);
             testing::internal::CaptureStdout();

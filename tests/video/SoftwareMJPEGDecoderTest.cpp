@@ -19,7 +19,8 @@ class PlaybackTest : public ::testing::TestWithParam<Mode>
 };
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlaybackTest, ::testing::Values(Mode::MEMORY, Mode::READER),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return modeName(info.param); });
+                         [](const ::testing::TestParamInfo<Mode>& testInfo)
+                         { return modeName(testInfo.param); });
 
 // f0, an audio chunk of odd length (padded), f1, an empty drop-frame chunk, f2.
 std::vector<uint8_t> mixedClip()

@@ -303,9 +303,9 @@ TEST_F(TextAreaTest, NothingToInvalidateWithoutTextOrOpacity)
 
 TEST_F(TextAreaTest, ResizingWithAlignmentLeavesTheTextWhereItWas)
 {
-    const WidgetTextId texts[] = {TWO_LINES, TWO_LINES_CENTER, TWO_LINES_RIGHT};
+    const WidgetTextId ids[] = {TWO_LINES, TWO_LINES_CENTER, TWO_LINES_RIGHT};
     const TextRotation rotations[] = {TEXT_ROTATE_0, TEXT_ROTATE_90, TEXT_ROTATE_180, TEXT_ROTATE_270};
-    for (WidgetTextId id : texts)
+    for (WidgetTextId id : ids)
     {
         for (TextRotation rotation : rotations)
         {

@@ -64,13 +64,13 @@ public:
     /// Bounding box of the pixels that differ from the background; empty when none does.
     Rect inkBounds() const
     {
-        const uint16_t background = LCD16bpp::getNativeColor(BACKGROUND);
+        const uint16_t backgroundPixel = LCD16bpp::getNativeColor(BACKGROUND);
         Rect ink;
         for (int y = 0; y < H; y++)
         {
             for (int x = 0; x < W; x++)
             {
-                if (px(x, y) != background)
+                if (px(x, y) != backgroundPixel)
                 {
                     ink.expandToFit(Rect(static_cast<int16_t>(x), static_cast<int16_t>(y), 1, 1));
                 }

@@ -48,8 +48,8 @@ public:
 class VertexCanvas : public Canvas
 {
 public:
-    explicit VertexCanvas(const AbstractPainter* painter)
-        : Canvas(painter, Rect(0, 40, 240, 240), Rect(0, 0, 240, 240), 255)
+    explicit VertexCanvas(const AbstractPainter* painterOfShape)
+        : Canvas(painterOfShape, Rect(0, 40, 240, 240), Rect(0, 0, 240, 240), 255)
     {
     }
     virtual void moveTo(Q5 x, Q5 y)
@@ -612,8 +612,8 @@ TEST_F(CircleDrawTest, RowCoverageMatchesTheAnalyticArea)
             const double painted = painter.rowSum(y) / 255.0;
             if (k.precision == 1)
             {
-                const double circle = discArea(60, k.outer, y, y + 1) - discArea(60, k.inner, y, y + 1);
-                EXPECT_NEAR(circle, painted, 1.0) << k.what << ", row " << y;
+                const double ring = discArea(60, k.outer, y, y + 1) - discArea(60, k.inner, y, y + 1);
+                EXPECT_NEAR(ring, painted, 1.0) << k.what << ", row " << y;
             }
             EXPECT_NEAR(signedArea(clipRows(polygon, y, y + 1)), painted, 0.5) << k.what << ", row " << y;
         }

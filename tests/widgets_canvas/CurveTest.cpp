@@ -23,8 +23,8 @@ struct Point
 class PointCanvas : public Canvas
 {
 public:
-    explicit PointCanvas(const AbstractPainter* painter)
-        : Canvas(painter, Rect(0, 0, 240, 320), Rect(0, 0, 240, 320), 255)
+    explicit PointCanvas(const AbstractPainter* painterOfShape)
+        : Canvas(painterOfShape, Rect(0, 0, 240, 320), Rect(0, 0, 240, 320), 255)
     {
     }
     void lineTo(CWRUtil::Q5 x, CWRUtil::Q5 y) override { points.push_back({x.v / 32.0f, y.v / 32.0f}); }

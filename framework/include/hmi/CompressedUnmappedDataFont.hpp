@@ -14,13 +14,13 @@ public:
     CompressedUnmappedDataFont(const GlyphNode* list, const uint16_t* unicodeList, uint16_t size,
                                uint16_t height, uint16_t baseline, uint8_t pixAboveTop,
                                uint8_t pixBelowBottom, uint8_t bitsPerPixel, uint8_t byteAlignRow,
-                               uint8_t maxLeft, uint8_t maxRight, const uint8_t* const* glyphDataList,
+                               uint8_t maxLeft, uint8_t maxRight, const uint8_t* const* dataList,
                                const KerningNode* kerningList, UnicodeChar fallbackChar,
                                UnicodeChar ellipsisChar, const uint16_t* gsubData,
                                const FontContextualFormsTable* formsTable)
         : UnmappedDataFont(list, unicodeList, size, height, baseline, pixAboveTop, pixBelowBottom,
-                           bitsPerPixel, byteAlignRow, maxLeft, maxRight, glyphDataList, kerningList,
-                           fallbackChar, ellipsisChar, gsubData, formsTable)
+                           bitsPerPixel, byteAlignRow, maxLeft, maxRight, dataList, kerningList, fallbackChar,
+                           ellipsisChar, gsubData, formsTable)
     {
     }
 

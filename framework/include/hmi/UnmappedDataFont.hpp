@@ -17,13 +17,12 @@ class UnmappedDataFont : public Font
 public:
     UnmappedDataFont(const GlyphNode* list, const uint16_t* unicodeList, uint16_t size, uint16_t height,
                      uint16_t baseline, uint8_t pixAboveTop, uint8_t pixBelowBottom, uint8_t bitsPerPixel,
-                     uint8_t byteAlignRow, uint8_t maxLeft, uint8_t maxRight,
-                     const uint8_t* const* glyphDataList, const KerningNode* kerningList,
-                     UnicodeChar fallbackChar, UnicodeChar ellipsisChar, const uint16_t* gsubData,
-                     const FontContextualFormsTable* formsTable)
+                     uint8_t byteAlignRow, uint8_t maxLeft, uint8_t maxRight, const uint8_t* const* dataList,
+                     const KerningNode* kerningList, UnicodeChar fallbackChar, UnicodeChar ellipsisChar,
+                     const uint16_t* gsubData, const FontContextualFormsTable* formsTable)
         : Font(height, baseline, pixAboveTop, pixBelowBottom, bitsPerPixel, byteAlignRow, maxLeft, maxRight,
                fallbackChar, ellipsisChar),
-          glyphList(list), listSize(size), unicodes(unicodeList), glyphDataList(glyphDataList),
+          glyphList(list), listSize(size), unicodes(unicodeList), glyphDataList(dataList),
           kerningData(kerningList), gsubTable(gsubData), arabicTable(formsTable)
     {
     }

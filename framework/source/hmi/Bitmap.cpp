@@ -203,7 +203,7 @@ const uint8_t* Bitmap::getExtraData() const
 }
 
 void Bitmap::registerBitmapDatabase(const BitmapData* data, const uint16_t n, uint16_t* cachep,
-                                    uint32_t csize, uint32_t numberOfDynamicBitmaps)
+                                    uint32_t csize, uint32_t dynamicBitmaps)
 {
     if (bitmaps)
     {
@@ -211,7 +211,7 @@ void Bitmap::registerBitmapDatabase(const BitmapData* data, const uint16_t n, ui
     }
     bitmaps = data;
     numberOfBitmaps = n;
-    setCache(cachep, csize, numberOfDynamicBitmaps);
+    setCache(cachep, csize, dynamicBitmaps);
 }
 
 uint32_t Bitmap::paletteSize(uint8_t clutFormat, uint32_t entries)

@@ -82,8 +82,8 @@ private:
 
     Outline outline;
     [[maybe_unused]] int fillingRule; ///< Always FILL_NON_ZERO; kept for the fill rule it names.
-    int16 offsetX;   ///< Rendered area's x inside the widget, pixels.
-    int16 offsetY;   ///< Rendered area's y inside the widget, pixels.
+    int16 offsetX;                    ///< Rendered area's x inside the widget, pixels.
+    int16 offsetY;                    ///< Rendered area's y inside the widget, pixels.
     int16 renderWidth;
     int16 renderHeight;
 };

@@ -10,7 +10,10 @@ namespace hmi
 template <class Interface> class Port
 {
 public:
-    constexpr explicit Port(Interface& fallback) : fallback(fallback), current(&fallback) {}
+    constexpr explicit Port(Interface& defaultImplementation)
+        : fallback(defaultImplementation), current(&defaultImplementation)
+    {
+    }
 
     /// Null puts the fallback back.
     void install(Interface* implementation) { current = implementation ? implementation : &fallback; }

@@ -10,17 +10,17 @@ Button::Button()
 {
 }
 
-void Button::setBitmaps(const Bitmap& released, const Bitmap& pressed)
+void Button::setBitmaps(const Bitmap& releasedFace, const Bitmap& pressedFace)
 {
-    releasedBitmap = released;
-    pressedBitmap = pressed;
+    releasedBitmap = releasedFace;
+    pressedBitmap = pressedFace;
     setWidthHeight(releasedBitmap);
 }
 
-void Button::setColors(colortype released, colortype pressed)
+void Button::setColors(colortype releasedFace, colortype pressedFace)
 {
-    releasedColor = released;
-    pressedColor = pressed;
+    releasedColor = releasedFace;
+    pressedColor = pressedFace;
     hasColors = true;
 }
 

@@ -77,8 +77,8 @@ public:
     /// or no cells are kept: the caller then draws the area alone.
     template <class BuildOutline>
     static bool drawFromKeptCells(const AbstractPainter* painter, const Rect& canvasAreaAbs,
-                                  const Rect& shapeAreaRel, const Rect& invalidatedAreaRel, uint8_t globalAlpha,
-                                  const KeptCellsKey& key, BuildOutline outline);
+                                  const Rect& shapeAreaRel, const Rect& invalidatedAreaRel,
+                                  uint8_t globalAlpha, const KeptCellsKey& key, BuildOutline outline);
 
 private:
     /// Bits of the outside code of a point against the invalidated area; 0 is inside.
@@ -122,9 +122,9 @@ private:
     CWRUtil::Q5 initialMoveToY;
 };
 template <class BuildOutline>
-bool Canvas::drawFromKeptCells(const AbstractPainter* painter, const Rect& canvasAreaAbs, const Rect& shapeAreaRel,
-                               const Rect& invalidatedAreaRel, uint8_t globalAlpha, const KeptCellsKey& key,
-                               BuildOutline outline)
+bool Canvas::drawFromKeptCells(const AbstractPainter* painter, const Rect& canvasAreaAbs,
+                               const Rect& shapeAreaRel, const Rect& invalidatedAreaRel, uint8_t globalAlpha,
+                               const KeptCellsKey& key, BuildOutline outline)
 {
     if (HAL::DISPLAY_ROTATION != rotate0 || !shapeAreaRel.includes(invalidatedAreaRel) ||
         invalidatedAreaRel == shapeAreaRel || !CanvasWidgetRenderer::keepsCells())

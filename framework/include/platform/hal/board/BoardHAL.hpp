@@ -27,7 +27,7 @@ public:
 class BoardHAL : public HAL
 {
 public:
-    BoardHAL(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height);
+    BoardHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height);
 
     /// The super-loop: waits for each vertical sync, then runs the frame (back porch: swap and
     /// tick; front porch). Returns once stop() was called from a frame hook.

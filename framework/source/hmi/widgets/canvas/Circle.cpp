@@ -630,7 +630,8 @@ bool Circle::drawFromKeptCells(const Rect& invalidatedArea) const
                                      [this, &area](Canvas& builder)
                                      {
                                          // Cells of a polygon out of range are not kept.
-                                         return withinCellCacheRange(outlineCache, area) && buildOutline(builder);
+                                         return withinCellCacheRange(outlineCache, area) &&
+                                                buildOutline(builder);
                                      });
 }
 

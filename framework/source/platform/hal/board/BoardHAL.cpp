@@ -8,9 +8,10 @@
 
 namespace hmi
 {
-BoardHAL::BoardHAL(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), shownBuffer(0), frameHook(0), framesRun(0), running(true),
-      pendingKey(0)
+BoardHAL::BoardHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width,
+                   uint16 height)
+    : HAL(dmaInterface, display, tc, width, height), shownBuffer(0), frameHook(0), framesRun(0),
+      running(true), pendingKey(0)
 {
     OSWrappers::setServices(&BoardOSServices::instance());
 }

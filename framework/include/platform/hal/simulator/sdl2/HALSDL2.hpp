@@ -46,7 +46,7 @@ public:
     /** A skin image and where the display sits inside it (the screen keeps the skins). */
     typedef SimulatorScreen::SkinInfo SkinInfo;
 
-    HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height);
+    HALSDL2(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height);
     virtual ~HALSDL2();
 
     // Overrides of HAL, in the base's slot order.

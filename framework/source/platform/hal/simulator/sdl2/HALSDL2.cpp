@@ -66,9 +66,9 @@ uint16 HALSDL2::icon[1024];
 const char* HALSDL2::customTitle = 0;
 HALSDL2* HALSDL2::active = 0;
 
-HALSDL2::HALSDL2(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), pacer(), console(), clock(&SimulatorClock::sdlClock()), screen(),
-      input(), sdl_initialized(false), displayMissing(false), headless(false), alive(true),
+HALSDL2::HALSDL2(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height)
+    : HAL(dmaInterface, display, tc, width, height), pacer(), console(), clock(&SimulatorClock::sdlClock()),
+      screen(), input(), sdl_initialized(false), displayMissing(false), headless(false), alive(true),
       debugInfoEnabled(false), statisticsInTitle(false), screenshotcount(0), pressedKey(0),
       pressedModifiers(0), frameHook(0), frameStats(), lastStats(), framesRun(0)
 {

@@ -99,8 +99,8 @@ const char* programName(const char* path)
 class Parser
 {
 public:
-    Parser(int argc, const char* const* argv, SimulatorOptions& options)
-        : argc(argc), argv(argv), options(options), program(programName(argc > 0 ? argv[0] : 0))
+    Parser(int count, const char* const* arguments, SimulatorOptions& parsed)
+        : argc(count), argv(arguments), options(parsed), program(programName(count > 0 ? arguments[0] : 0))
     {
     }
 

@@ -246,8 +246,9 @@ Result SimulatorScreen::readSkinImage(const char* path, int displayWidth, int di
     }
     if (width < displayWidth || height < displayHeight)
     {
-        return Result::failure("Skin image " + name + " is " + sizeText(width, height) + " pixels, smaller than the " +
-                               sizeText(displayWidth, displayHeight) + " display");
+        return Result::failure("Skin image " + name + " is " + sizeText(width, height) +
+                               " pixels, smaller than the " + sizeText(displayWidth, displayHeight) +
+                               " display");
     }
     SDL_Surface* image = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!image)
