@@ -126,6 +126,8 @@ public:
                                 const uint8_t*& pixelData, uint8_t& bitsPerPixel);
     /// True when no character is pending.
     bool endOfString() const { return nextCharacters.peekChar() == 0; }
+    /// The character handed out last: 0 before the first read and once the text has ended.
+    UnicodeChar lastCharacter() const { return prevCharacters.peekChar(); }
 
     const uint16_t* getGSUBTable() const { return fontGsubTable; }
     const FontContextualFormsTable* getContextualFormsTable() const { return contextualFormsTable; }

@@ -6,6 +6,7 @@
 // (LCD::getNumLines, Font::getNumberOfLines) walk a text with it, so what is measured is what
 // is drawn.
 
+#include <hmi/TextProvider.hpp>
 #include <hmi/lcd/LCD.hpp>
 
 namespace hmi
@@ -22,8 +23,12 @@ struct TextLine
                     ///< WIDE_TEXT_CHARWRAP_DOUBLE_ELLIPSIS), not counted in count
 };
 
-/// Walks the lines of one text. The layout reads the text from its own provider: a caller
-/// that draws reads the same text with a second provider, line.count characters a line.
+/// Walks the lines of one text, read from a provider. Either the layout reads it
+/// (LAYOUT_READS: to count or measure lines), or the caller does (CALLER_READS: to draw them):
+/// then the layout never moves the provider, breaks wrapped lines on a copy of its own, and
+/// the caller reads each line from the provider before it asks for the next one, line.count
+/// characters of it, or up to and with its line feed when count is TO_LINE_END (an unbroken
+/// line that nothing measures; the caller's reading is then the only one).
 ///
 /// A line ends at a line feed or the end of the text; with a wide-text action also where the
 /// line breaker (LCD::WideTextInternalStruct) breaks it for the width. The text ends after a
@@ -41,12 +46,19 @@ public:
         MEASURE_WHEN_ALIGNED,
         MEASURE_EVERY_LINE
     };
+    enum Reading
+    {
+        LAYOUT_READS,
+        CALLER_READS
+    };
+    /// The count of a line that ends at the next line feed or the end of the text.
+    static const int TO_LINE_END = 0x7FFFFFFF;
 
     /// The text of text, laid out in the font, alignment, indentation, line spacing, wide-text
-    /// action and direction of visuals (visuals.font must not be null for wide texts or a
-    /// measure) for an area of width x height pixels in text coordinates.
+    /// action and direction of visuals (both kept by reference for the walk) (visuals.font must not be null
+    /// for wide texts or a measure) for an area of width x height pixels in text coordinates.
     TextLayout(TextProvider& text, const LCD::StringVisuals& visuals, int width, int height,
-               Measure measure = MEASURE_WHEN_ALIGNED);
+               Measure measure = MEASURE_WHEN_ALIGNED, Reading reading = LAYOUT_READS);
 
     /// Lays out the next line; false once the text has ended.
     bool next(TextLine& line);
@@ -72,7 +84,9 @@ public:
 
 private:
     TextProvider& reader;
-    const LCD::StringVisuals visuals;
+    const LCD::StringVisuals& visuals;
+    const bool callerReads;
+    TextProvider ahead; ///< the breaker's copy of the text when the caller reads it
     LCD::WideTextInternalStruct breaker;
     const int areaWidth;
     const int lineStep;

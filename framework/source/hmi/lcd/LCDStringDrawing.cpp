@@ -9,8 +9,9 @@
 //
 // Drawing is limited to the invalidated area (turned into text coordinates too): lines wholly
 // above it are consumed without drawing, the pass ends at the first line below it, and a line
-// ends once the pen has passed its right edge. The layout reads the text one line ahead with
-// a provider of its own; the drawing reads it with a second one, line by line.
+// ends once the pen has passed its right edge. The drawing reads every character once, line
+// by line as the layout gives them (TextLayout::CALLER_READS); only wrapped lines are read a
+// second time, one line ahead, by the line breaker.
 
 #include <hmi/lcd/LCD.hpp>
 
@@ -37,11 +38,6 @@ Rect intersection(const Rect& a, const Rect& b)
     }
     return Rect(static_cast<int16_t>(x0), static_cast<int16_t>(y0), static_cast<int16_t>(x1 - x0),
                 static_cast<int16_t>(y1 - y0));
-}
-
-uint16_t clampWidth(int w)
-{
-    return static_cast<uint16_t>(w < 0 ? 0 : w > 0xFFFF ? 0xFFFF : w);
 }
 } // namespace
 
@@ -129,8 +125,8 @@ void LCD::drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, con
     const TextDirection direction = visuals.textDirection;
     TextProvider textProvider;
     textProvider.initialize(format, pArg, font->getGSUBTable(), font->getContextualFormsTable());
-    TextProvider layoutProvider = textProvider;
-    TextLayout layout(layoutProvider, visuals, textArea.width, textArea.height);
+    TextLayout layout(textProvider, visuals, textArea.width, textArea.height,
+                      TextLayout::MEASURE_WHEN_ALIGNED, TextLayout::CALLER_READS);
 
     const int below = font->getHeight() + font->getPixelsBelowBottom();
     TextLine line;
@@ -144,7 +140,11 @@ void LCD::drawStringLTR(const Rect& widgetArea, const Rect& invalidatedArea, con
             // Wholly above the invalidated area: consumed without drawing.
             for (int i = 0; i < line.count; i++)
             {
-                textProvider.getNextLigature(direction);
+                const UnicodeChar c = textProvider.getNextLigature(direction);
+                if (c == 0 || c == LINE_FEED)
+                {
+                    break;
+                }
             }
             continue;
         }
@@ -168,6 +168,11 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
         return textProvider.endOfString();
     }
 
+    // What every glyph of the line needs from the font, asked once.
+    const int maxLeft = font->getMaxPixelsLeft();
+    const int baseline = font->getBaseline();
+    const uint8_t byteAlignRow = font->getByteAlignRow();
+    const bool vectorFont = font->isVectorBasedFont();
     int x = widgetX;
     int prevAdvance = 0;
     UnicodeChar prevChar = 0;
@@ -210,7 +215,7 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
         x += prevAdvance + font->getKerning(prevChar, glyph);
         prevAdvance = glyph->advance();
         prevChar = c;
-        if (x - font->getMaxPixelsLeft() >= invalidatedArea.right())
+        if (x - maxLeft >= invalidatedArea.right())
         {
             stoppedEarly = read < total;
             break;
@@ -220,7 +225,7 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
         {
             continue;
         }
-        const int glyphY = widgetY + font->getBaseline() - glyph->top();
+        const int glyphY = widgetY + baseline - glyph->top();
         if (glyphY + glyph->height() <= invalidatedArea.y || glyphY >= invalidatedArea.bottom())
         {
             continue;
@@ -230,7 +235,7 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
             static_cast<uint16_t>(glyphY < invalidatedArea.y ? invalidatedArea.y - glyphY : 0);
         const uint16_t offsetX =
             static_cast<uint16_t>(glyphLeft < invalidatedArea.x ? invalidatedArea.x - glyphLeft : 0);
-        if (font->isVectorBasedFont())
+        if (vectorFont)
         {
             // Vector glyphs are filled as outlines by the renderer the application installs;
             // without one there is nothing that can draw them.
@@ -240,7 +245,7 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
         HMI_ASSERT((bitsPerPixel == 1 || bitsPerPixel == 2 || bitsPerPixel == 4 || bitsPerPixel == 8) &&
                    "Illegal bitsPerPixel for glyph");
         drawGlyph(frameBuffer, *widgetArea, static_cast<int16_t>(x), static_cast<int16_t>(glyphY), offsetX,
-                  offsetY, invalidatedArea, glyph, pixelData, font->getByteAlignRow(), stringVisuals->color,
+                  offsetY, invalidatedArea, glyph, pixelData, byteAlignRow, stringVisuals->color,
                   bitsPerPixel, stringVisuals->alpha, stringVisuals->rotation);
     }
     if (stoppedEarly)
@@ -255,15 +260,4 @@ bool LCD::drawStringInternal(uint16_t* frameBuffer, const Rect* widgetArea, int1
     return lastRead == 0;
 }
 
-uint16_t LCD::stringWidth(TextProvider& stringProvider, const Font& font, const int numChars,
-                          TextDirection textDirection)
-{
-    return clampWidth(TextLayout::readLine(stringProvider, &font, numChars, textDirection).width);
-}
-
-uint16_t LCD::getNumLines(TextProvider& textProvider, WideTextAction wideTextAction,
-                          TextDirection textDirection, const Font* font, int16_t width)
-{
-    return TextLayout::countLines(textProvider, font, wideTextAction, textDirection, width);
-}
 } // namespace hmi

@@ -31,24 +31,65 @@ const UnicodeChar LINE_FEED = 0x000A;
 /// No line starts below this: coordinates are 16-bit.
 const int LAST_LINE_TOP = 0x7FFF;
 /// Characters of a line that ends only at a line feed or the end of the text.
-const int WHOLE_TEXT = 0x7FFFFFFF;
+const int WHOLE_TEXT = TextLayout::TO_LINE_END;
 
 uint16_t clampWidth(int w)
 {
     return static_cast<uint16_t>(w < 0 ? 0 : w > 0xFFFF ? 0xFFFF : w);
 }
+
+/// The pen extent of at most maxChars characters up to the end of the line (a line feed, read,
+/// or the end of the text): advances and the kerning of each pair, nothing for characters
+/// without a glyph. COUNTED also reports the characters read and whether the text ended
+/// (apart, so that the plain measure keeps its loop lean).
+template <bool COUNTED>
+int measureLine(TextProvider& provider, const Font& font, const int maxChars, TextDirection direction,
+                TextLayout::LineRead* read)
+{
+    int width = 0;
+    UnicodeChar prevChar = 0;
+    for (int i = 0; i < maxChars; i++)
+    {
+        const GlyphNode* glyph = 0;
+        const UnicodeChar c = provider.getNextLigature(direction, &font, glyph);
+        if (c == 0 || c == LINE_FEED)
+        {
+            if (COUNTED)
+            {
+                read->chars = i + (c != 0);
+                read->endOfText = c == 0;
+            }
+            return width;
+        }
+        if (glyph == 0 || Font::isInvisibleZeroWidth(c))
+        {
+            continue;
+        }
+        width += glyph->advance() + font.getKerning(prevChar, glyph);
+        prevChar = c;
+    }
+    if (COUNTED)
+    {
+        read->chars = maxChars;
+    }
+    return width;
+}
 } // namespace
 
 TextLayout::TextLayout(TextProvider& text, const LCD::StringVisuals& visuals_, int width, int height,
-                       Measure measure)
-    : reader(text), visuals(visuals_),
-      breaker(text, clampWidth(width - visuals_.indentation), clampWidth(height), visuals_.linespace,
-              visuals_.textDirection, visuals_.font, visuals_.wideTextAction),
+                       Measure measure, Reading reading)
+    : reader(text), visuals(visuals_), callerReads(reading == CALLER_READS), ahead(),
+      breaker(callerReads ? ahead : text, clampWidth(width - visuals_.indentation), clampWidth(height),
+              visuals_.linespace, visuals_.textDirection, visuals_.font, visuals_.wideTextAction),
       areaWidth(width), lineStep((visuals_.font ? visuals_.font->getHeight() : 0) + visuals_.linespace),
       wide(visuals_.wideTextAction != WIDE_TEXT_NONE),
       measured(measure == MEASURE_EVERY_LINE || visuals_.alignment != LEFT), nextFirst(0), nextY(0), lines(0),
       ended(false)
 {
+    if (callerReads && wide)
+    {
+        ahead = text;
+    }
 }
 
 bool TextLayout::next(TextLine& line)
@@ -77,10 +118,21 @@ bool TextLayout::next(TextLine& line)
         }
         ended = breaker.getCurrChar() == 0 || ellipsis;
     }
+    else if (callerReads && lines > 0 && reader.lastCharacter() == 0)
+    {
+        ended = true; // the caller's reading of the last line reached the end of the text
+        return false;
+    }
+    else if (callerReads && !measured)
+    {
+        count = TO_LINE_END;
+        width = 0;
+    }
     else
     {
-        const LineRead read =
-            readLine(reader, measured ? visuals.font : 0, WHOLE_TEXT, visuals.textDirection);
+        TextProvider copy = reader;
+        const LineRead read = readLine(callerReads ? copy : reader, measured ? visuals.font : 0, WHOLE_TEXT,
+                                       visuals.textDirection);
         count = read.chars;
         width = clampWidth(read.width);
         ended = read.endOfText;
@@ -127,46 +179,33 @@ TextLayout::LineRead TextLayout::readLine(TextProvider& provider, const Font* fo
                                           TextDirection direction)
 {
     LineRead line = {0, 0, false};
-    if (font == 0)
+    if (font != 0)
     {
-        for (UnicodeChar c = 1; line.chars < maxChars && c != LINE_FEED; line.chars++)
-        {
-            c = provider.getNextLigature(direction);
-            if (c == 0)
-            {
-                line.endOfText = true;
-                break;
-            }
-        }
+        line.width = measureLine<true>(provider, *font, maxChars, direction, &line);
         return line;
     }
-    int width = 0;
-    UnicodeChar prevChar = 0;
-    int left = maxChars;
-    for (; left > 0; left--)
+    for (UnicodeChar c = 1; line.chars < maxChars && c != LINE_FEED; line.chars++)
     {
-        const GlyphNode* glyph = 0;
-        const UnicodeChar c = provider.getNextLigature(direction, font, glyph);
+        c = provider.getNextLigature(direction);
         if (c == 0)
         {
             line.endOfText = true;
             break;
         }
-        if (c == LINE_FEED)
-        {
-            left--;
-            break;
-        }
-        if (glyph == 0 || Font::isInvisibleZeroWidth(c))
-        {
-            continue;
-        }
-        width += glyph->advance() + font->getKerning(prevChar, glyph);
-        prevChar = c;
     }
-    line.width = width;
-    line.chars = maxChars - left;
     return line;
+}
+
+uint16_t LCD::stringWidth(TextProvider& stringProvider, const Font& font, const int numChars,
+                          TextDirection textDirection)
+{
+    return clampWidth(measureLine<false>(stringProvider, font, numChars, textDirection, 0));
+}
+
+uint16_t LCD::getNumLines(TextProvider& textProvider, WideTextAction wideTextAction,
+                          TextDirection textDirection, const Font* font, int16_t width)
+{
+    return TextLayout::countLines(textProvider, font, wideTextAction, textDirection, width);
 }
 
 LCD::WideTextInternalStruct::WideTextInternalStruct(TextProvider& provider, uint16_t maxWidth_,
