@@ -22,10 +22,10 @@ public:
     void setLabelText(TypedText text) { label = text; }
     TypedText getLabelText() const { return label; }
     /// The label's colours while released and while pressed; the caller invalidates.
-    void setLabelColor(colortype released, colortype pressed)
+    void setLabelColor(colortype whenReleased, colortype whenPressed)
     {
-        labelColor = released;
-        labelColorPressed = pressed;
+        labelColor = whenReleased;
+        labelColorPressed = whenPressed;
     }
 
 protected:
