@@ -14,7 +14,7 @@ namespace
 class Output
 {
 public:
-    Output(char* buffer, uint32 size) : buffer(buffer), size(size), length(0) {}
+    Output(char* text, uint32 capacity) : buffer(text), size(capacity), length(0) {}
 
     void put(char c)
     {

@@ -160,7 +160,7 @@ uint32 crc32(uint32 crc, const uint8* data, uint32 size)
 class Chunk
 {
 public:
-    Chunk(HostFile& file, const char* type, uint32 length) : file(file), crc(0)
+    Chunk(HostFile& target, const char* type, uint32 length) : file(target), crc(0)
     {
         uint8 head[8];
         put32be(head, length);
