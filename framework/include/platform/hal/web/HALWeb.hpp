@@ -37,7 +37,7 @@ namespace hmi
 class HALWeb : public HAL
 {
 public:
-    HALWeb(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height);
+    HALWeb(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height);
     virtual ~HALWeb();
 
     // Overrides of HAL, in the base's slot order.

@@ -72,9 +72,9 @@ EM_BOOL animationFrame(double time, void* userData)
 
 HALWeb* HALWeb::active = 0;
 
-HALWeb::HALWeb(DMA_Interface& dma, LCD& display, TouchController& tc, uint16 width, uint16 height)
-    : HAL(dma, display, tc, width, height), pacer(), browserMs(0.0), manual(false), tft(0), frameBuffers(),
-      canvasImage(), displayImage(), dirty(), presentArea(), presentPending(false),
+HALWeb::HALWeb(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height)
+    : HAL(dmaInterface, display, tc, width, height), pacer(), browserMs(0.0), manual(false), tft(0),
+      frameBuffers(), canvasImage(), displayImage(), dirty(), presentArea(), presentPending(false),
       flashInvalidatedRect(false), framesRun(0), input(), script(), nextScriptEvent(0), scriptStartFrame(0),
       stats(), lastStats()
 {
