@@ -152,7 +152,9 @@ bool TextLayout::next(TextLine& line)
     line.x = x;
     line.y = nextY;
     line.ellipsis = ellipsis;
-    nextFirst += count;
+    // A line the caller reads itself has no known count: the first character of the lines
+    // after it is unknown too and stays at TO_LINE_END instead of overflowing.
+    nextFirst = count >= TO_LINE_END - nextFirst ? TO_LINE_END : nextFirst + count;
     nextY += lineStep;
     lines++;
     return true;
