@@ -9,7 +9,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-sanitize"
 jobs="${SANITIZE_JOBS:-$(nproc)}"
 
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_SANITIZE=ON \
+# The benchmarks run no test, so this build leaves them out (the plain build compiles them).
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHMI_SANITIZE=ON -DHMI_BUILD_BENCH=OFF \
       -DHMI_WARNINGS_AS_ERRORS="${HMI_WARNINGS_AS_ERRORS:-OFF}" >/dev/null
 cmake --build "$build" -j"$jobs"
 
