@@ -4,8 +4,10 @@
 //
 // Counters: "pixels" is what one frame draws; "memset_us" and "memcpy_us" are the median
 // times of setting and copying one 240 x 320 RGB565 frame, measured in the same run right
-// after the frames; "x_memset" is the frame's time over the memset's, which stays comparable
-// on a loaded machine where the absolute times do not.
+// after the frames; "x_memset" and "x_memcpy" are the frame's time over theirs, which stay
+// comparable on a loaded machine where the absolute times do not.
+
+#include "FrameFloor.hpp"
 
 #include <benchmark/benchmark.h>
 
@@ -19,50 +21,9 @@
 namespace
 {
 using namespace hmi;
-using Clock = std::chrono::steady_clock;
-
-const size_t FRAME_BYTES = 240 * 320 * 2;
-
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-/// Median time in seconds of `op` over a number of runs.
-template <class Op> double medianTime(Op op)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 101; i++)
-    {
-        const Clock::time_point start = Clock::now();
-        op();
-        runs.push_back(seconds(Clock::now() - start));
-    }
-    std::nth_element(runs.begin(), runs.begin() + 50, runs.end());
-    return runs[50];
-}
-
-/// Sets the floor counters, and the frame's time as a multiple of the memset.
-void reportFloor(benchmark::State& state, double secondsPerFrame)
-{
-    static std::vector<uint16> from(FRAME_BYTES / 2, 0x1234);
-    static std::vector<uint16> to(FRAME_BYTES / 2);
-    const double memsetTime = medianTime(
-        []
-        {
-            std::memset(to.data(), 0, FRAME_BYTES);
-            benchmark::ClobberMemory();
-        });
-    const double memcpyTime = medianTime(
-        []
-        {
-            std::memcpy(to.data(), from.data(), FRAME_BYTES);
-            benchmark::ClobberMemory();
-        });
-    state.counters["memset_us"] = memsetTime * 1e6;
-    state.counters["memcpy_us"] = memcpyTime * 1e6;
-    state.counters["x_memset"] = secondsPerFrame / memsetTime;
-}
+using bench::Clock;
+using bench::reportFloor;
+using bench::seconds;
 
 void runFrames(benchmark::State& state, bool doubleBuffered, bool full)
 {

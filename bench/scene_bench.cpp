@@ -6,6 +6,8 @@
 
 #include "Scenes.hpp"
 
+#include "FrameFloor.hpp"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -18,48 +20,9 @@
 namespace
 {
 using namespace hmi;
-using Clock = std::chrono::steady_clock;
-
-double seconds(Clock::duration d)
-{
-    return std::chrono::duration<double>(d).count();
-}
-
-/// Median time in seconds of `op` over a number of runs.
-template <class Op> double medianTime(Op op)
-{
-    std::vector<double> runs;
-    for (int i = 0; i < 101; i++)
-    {
-        const Clock::time_point start = Clock::now();
-        op();
-        runs.push_back(seconds(Clock::now() - start));
-    }
-    std::nth_element(runs.begin(), runs.begin() + 50, runs.end());
-    return runs[50];
-}
-
-void reportFloor(benchmark::State& state, double secondsPerFrame)
-{
-    static std::vector<uint16> from(bench::FRAME_BYTES / 2, 0x1234);
-    static std::vector<uint16> to(bench::FRAME_BYTES / 2);
-    const double memsetTime = medianTime(
-        []
-        {
-            std::memset(to.data(), 0, bench::FRAME_BYTES);
-            benchmark::ClobberMemory();
-        });
-    const double memcpyTime = medianTime(
-        []
-        {
-            std::memcpy(to.data(), from.data(), bench::FRAME_BYTES);
-            benchmark::ClobberMemory();
-        });
-    state.counters["memset_us"] = memsetTime * 1e6;
-    state.counters["memcpy_us"] = memcpyTime * 1e6;
-    state.counters["x_memset"] = secondsPerFrame / memsetTime;
-    state.counters["x_memcpy"] = secondsPerFrame / memcpyTime;
-}
+using bench::Clock;
+using bench::reportFloor;
+using bench::seconds;
 
 /// A scene, set up when it is first asked for. Scenes live to the end of the program: the one
 /// shown last is the application's current screen.
