@@ -6,6 +6,7 @@
 #include <hmi/canvas_widget_renderer/Rasterizer.hpp>
 #include <support/DeathText.hpp>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -150,11 +151,9 @@ TEST_F(OutlineTest, SubPathsCloseBackToTheirStart)
     expectCells({{0, 0, -32, 0}, {1, 0, 32, 0}, {4, 0, -32, 0}, {5, 0, 32, 0}}, sortedCells(outline));
 }
 
-TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
+/// A zigzag polygon of 100 points within 60 x 40 pixels, whose cells come in scrambled order.
+void zigzag(Outline& outline)
 {
-    // A zigzag polygon with cells in scrambled order: the result must be sorted and complete.
-    CellBuffer buffer(1 << 16);
-    Outline outline;
     outline.moveTo(0, 0);
     uint32 seed = 7;
     for (int i = 1; i < 100; i++)
@@ -162,25 +161,80 @@ TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
         seed = seed * 1103515245u + 12345u;
         outline.lineTo(static_cast<int>((seed >> 8) % (60 * PX)), static_cast<int>((seed >> 16) % (40 * PX)));
     }
-    const std::vector<CellValue> cells = sortedCells(outline);
-    ASSERT_FALSE(outline.wasOutlineTooComplex());
-    ASSERT_GT(cells.size(), 100u);
-    for (size_t i = 1; i < cells.size(); i++)
+}
+
+bool cellBefore(const CellValue& a, const CellValue& b)
+{
+    if (a.y != b.y)
     {
-        const bool ordered =
-            cells[i - 1].y < cells[i].y || (cells[i - 1].y == cells[i].y && cells[i - 1].x <= cells[i].x);
-        ASSERT_TRUE(ordered) << "cells " << i - 1 << " and " << i;
+        return a.y < b.y;
     }
+    if (a.x != b.x)
+    {
+        return a.x < b.x;
+    }
+    return a.cover != b.cover ? a.cover < b.cover : a.area < b.area;
+}
+
+TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
+{
+    // The zigzag's cells in any order, as the reference: sorted afterwards by the test itself.
+    std::vector<CellValue> reference;
+    {
+        CellBuffer buffer(1 << 16);
+        Outline outline;
+        zigzag(outline);
+        reference = sortedCells(outline);
+    }
+    ASSERT_GT(reference.size(), 100u);
+    std::sort(reference.begin(), reference.end(), cellBefore);
     // Every row of a closed outline sums its covers to zero.
     long sum = 0;
-    for (size_t i = 0; i < cells.size(); i++)
+    for (size_t i = 0; i < reference.size(); i++)
     {
-        sum += cells[i].cover;
-        if (i + 1 == cells.size() || cells[i + 1].y != cells[i].y)
+        sum += reference[i].cover;
+        if (i + 1 == reference.size() || reference[i + 1].y != reference[i].y)
         {
-            EXPECT_EQ(0, sum) << "row " << cells[i].y;
+            EXPECT_EQ(0, sum) << "row " << reference[i].y;
             sum = 0;
         }
+    }
+    const unsigned n = static_cast<unsigned>(reference.size());
+    const unsigned counterCells = (40 + 1 + 3) / 4; // 16-bit counters for 40 rows and one more
+
+    // Unbounded rows sort in place; a bounded strip sorts through the free part of the buffer
+    // when it holds a copy and the row counters, in place otherwise.
+    const struct
+    {
+        int rows;
+        unsigned bufferCells;
+    } cases[] = {{0x7FFFFFFF, 8192}, {40, 8192}, {40, 2 * n + 1 + counterCells}, {40, 2 * n + counterCells}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.bufferCells << " cells");
+        std::vector<uint64_t> memory(c.bufferCells + 1, 0);
+        const uint64_t guard = 0x0123456789ABCDEFull;
+        memory[c.bufferCells] = guard;
+        CanvasWidgetRenderer::setupBuffer(reinterpret_cast<uint8_t*>(memory.data()), c.bufferCells * 8);
+        std::vector<CellValue> cells;
+        {
+            Outline outline;
+            outline.setMaxRender(60, c.rows);
+            zigzag(outline);
+            cells = sortedCells(outline);
+            ASSERT_FALSE(outline.wasOutlineTooComplex());
+        }
+        CanvasWidgetRenderer::resetBuffer();
+        EXPECT_EQ(guard, memory[c.bufferCells]) << "written past the buffer";
+        for (size_t i = 1; i < cells.size(); i++)
+        {
+            const bool ordered = cells[i - 1].y < cells[i].y ||
+                                 (cells[i - 1].y == cells[i].y && cells[i - 1].x <= cells[i].x);
+            ASSERT_TRUE(ordered) << "cells " << i - 1 << " and " << i;
+        }
+        // Cells of one pixel may come in any order among themselves.
+        std::sort(cells.begin(), cells.end(), cellBefore);
+        expectCells(reference, cells);
     }
 }
 

@@ -409,20 +409,27 @@ const Cell* Outline::closeOutlineAndSortCells()
 }
 
 // A strip has few rows, and cells of one pixel need no particular order among themselves: when
-// the free part of the buffer holds a copy, the cells are distributed by row into it (a counting
-// sort), each row is put in column order (insertion sort for short rows) and the result is
-// copied back. Otherwise, and for tall areas, quicksort sorts in place.
+// the free part of the buffer holds a copy and a counter per row, the cells are distributed by
+// row into the copy (a counting sort), each row is put in column order (insertion sort for short
+// rows) and the result is copied back. Otherwise, and for tall areas, quicksort sorts in place.
+// The counters live in the buffer too, so the sort needs no stack of its own beyond quicksort's.
 void Outline::sortCells()
 {
     const unsigned MAX_ROWS = 256;
     const unsigned SHORT_ROW = 16; // cells; longer rows are quicksorted
     const unsigned rows = static_cast<unsigned>(maxRenderY);
-    if (maxRenderY <= 0 || rows > MAX_ROWS || 2 * numCells > maxCells)
+    // Past the cells: the cell being accumulated, the sorted copy, then the row counters (16 bits
+    // each, as many cells as they take).
+    const unsigned counterCells = (rows + 1 + 3) / 4;
+    if (maxRenderY <= 0 || rows > MAX_ROWS || numCells > 0xFFFF ||
+        2 * numCells + counterCells > maxCells)
     {
         qsortCells(outlineCells, numCells);
         return;
     }
-    unsigned rowEnd[MAX_ROWS + 1]; // after the scatter: one past the last cell of each row
+    Cell* const sorted = outlineCells + numCells + 1;
+    uint16* const rowEnd = reinterpret_cast<uint16*>(sorted + numCells); // after the scatter: one
+                                                                        // past each row's last cell
     for (unsigned r = 0; r <= rows; r++)
     {
         rowEnd[r] = 0;
@@ -440,9 +447,8 @@ void Outline::sortCells()
     }
     for (unsigned r = 1; r <= rows; r++)
     {
-        rowEnd[r] += rowEnd[r - 1];
+        rowEnd[r] = static_cast<uint16>(rowEnd[r] + rowEnd[r - 1]);
     }
-    Cell* const sorted = outlineCells + numCells + 1; // past the cell being accumulated
     for (unsigned i = 0; i < numCells; i++)
     {
         sorted[rowEnd[outlineCells[i].y]++] = outlineCells[i];
