@@ -21,8 +21,8 @@ function(hmi_add_application_support target)
                              ${HMI_REPOSITORY}/generated/simulator/include)
 endfunction()
 
-# hmi_add_program(TARGET OUTPUT_NAME NAME [BOARD_NAME NAME] [WEB_NAME NAME] SOURCES SOURCE...
-#                 LIBRARIES LIBRARY...)
+# hmi_add_program(TARGET OUTPUT_NAME NAME [BOARD_NAME NAME] [PANEL_NAME NAME] [WEB_NAME NAME]
+#                 SOURCES SOURCE... LIBRARIES LIBRARY...)
 #
 # One program of an application on the platform of the build (HMI_PLATFORM), from its main()
 # (SOURCES, the same on every platform: it calls hmi::runApplication) and its application
@@ -31,10 +31,12 @@ endfunction()
 # bin/OUTPUT_NAME; on board the board's entry (hmi_board_main) with, in bin/BOARD_NAME.elf, the
 # checked set-up that takes the simulator's headless options from the host (hmi_board_check),
 # and in bin/BOARD_NAME_plain.elf the plain one that runs as on the device (hmi_board_plain);
+# with HMI_BOARD_PANEL and PANEL_NAME also bin/PANEL_NAME.elf and bin/PANEL_NAME_plain.elf, the
+# same on a board whose display is an SPI panel (hmi_board_panel_main);
 # on web the page's entry (hmi_webentry), giving WEB_NAME.js and WEB_NAME.wasm in the site of
 # the pages (web/CMakeLists.txt).
 function(hmi_add_program target)
-  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_NAME;BOARD_NAME;WEB_NAME" "SOURCES;LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 ARG "" "OUTPUT_NAME;BOARD_NAME;PANEL_NAME;WEB_NAME" "SOURCES;LIBRARIES")
   if(NOT ARG_BOARD_NAME)
     set(ARG_BOARD_NAME ${ARG_OUTPUT_NAME})
   endif()
@@ -48,19 +50,31 @@ function(hmi_add_program target)
     set_target_properties(${target} PROPERTIES OUTPUT_NAME ${ARG_OUTPUT_NAME} HMI_LAYER simulator
                           RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
   elseif(HMI_PLATFORM STREQUAL "board")
-    foreach(variant check plain)
-      if(variant STREQUAL "check")
-        set(name ${target})
-        set(output ${ARG_BOARD_NAME})
-      else()
-        set(name ${target}_plain)
-        set(output ${ARG_BOARD_NAME}_plain)
+    set(entries hmi_board_main)
+    if(HMI_BOARD_PANEL AND ARG_PANEL_NAME)
+      list(APPEND entries hmi_board_panel_main)
+    endif()
+    foreach(entry ${entries})
+      set(base ${target})
+      set(image ${ARG_BOARD_NAME})
+      if(entry STREQUAL "hmi_board_panel_main")
+        set(base ${target}_panel)
+        set(image ${ARG_PANEL_NAME})
       endif()
-      add_executable(${name} ${ARG_SOURCES})
-      target_link_libraries(${name} PRIVATE hmi_board_main ${ARG_LIBRARIES} hmi_board_${variant})
-      target_link_options(${name} PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/bin/${output}.map)
-      set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output} SUFFIX .elf HMI_LAYER firmware
-                            RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      foreach(variant check plain)
+        if(variant STREQUAL "check")
+          set(name ${base})
+          set(output ${image})
+        else()
+          set(name ${base}_plain)
+          set(output ${image}_plain)
+        endif()
+        add_executable(${name} ${ARG_SOURCES})
+        target_link_libraries(${name} PRIVATE ${entry} ${ARG_LIBRARIES} hmi_board_${variant})
+        target_link_options(${name} PRIVATE -Wl,-Map=${CMAKE_BINARY_DIR}/bin/${output}.map)
+        set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output} SUFFIX .elf HMI_LAYER firmware
+                              RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
+      endforeach()
     endforeach()
   elseif(HMI_PLATFORM STREQUAL "web")
     add_executable(${target} ${ARG_SOURCES})

@@ -3,11 +3,14 @@
 # the program through semihosting; the files it writes are the ones the simulator writes for
 # the same options.
 #
-#   scripts/board.sh [--showcase] --board CPU [--showcase] [OPTION]...
+#   scripts/board.sh [--showcase|--panel] --board CPU [--showcase|--panel] [OPTION]...
 #   (./scripts/run.sh --board CPU ... calls this)
 #
 # CPU is cortex-m7 (QEMU mps2-an500) or cortex-m3 (mps2-an385); cortex-m7-trimmed is the M7
-# image with only the driver features its bitmaps need (CMakePresets.json). --help lists the options the
+# image with only the driver features its bitmaps need (CMakePresets.json). --panel runs the boot
+# screen's image for a board whose display is an SPI panel with its own memory (cortex-m3 only):
+# it draws in two blocks of four lines into a model of the panel, and all its RAM is the board's
+# 16 KB block RAM. --help lists the options the
 # board supports; one it cannot honour is refused with status 2. Time on the board is its own:
 # QEMU counts one nanosecond per instruction (-icount shift=0) and skips the time the core
 # sleeps, so a run takes what its instructions take.
@@ -15,14 +18,20 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
 usage() {
-    echo "usage: ./scripts/run.sh --board CPU [--showcase] [OPTION]...   (CPU: cortex-m7 or cortex-m3)"
+    echo "usage: ./scripts/run.sh --board CPU [--showcase|--panel] [OPTION]...   (CPU: cortex-m7 or cortex-m3; --panel: cortex-m3)"
 }
 
 target=simulator
 image=norvax_boot
-if [ "${1:-}" = "--showcase" ]; then
-    target=showcase
-    image=norvax_showcase
+# pick_image ARG: true when ARG chose the showcase or the panel image.
+pick_image() {
+    case "$1" in
+    --showcase) target=showcase image=norvax_showcase ;;
+    --panel) target=simulator_panel image=norvax_boot_panel ;;
+    *) return 1 ;;
+    esac
+}
+if pick_image "${1:-}"; then
     shift
 fi
 if [ "${1:-}" != "--board" ]; then
@@ -44,10 +53,12 @@ cortex-m0plus)
     exit 2
     ;;
 esac
-if [ "${1:-}" = "--showcase" ]; then
-    target=showcase
-    image=norvax_showcase
+if pick_image "${1:-}"; then
     shift
+fi
+if [ "$image" = norvax_boot_panel ] && [ "$cpu" != cortex-m3 ]; then
+    echo "board.sh: the panel image is built for cortex-m3 (the block RAM of mps2-an385's memory map)" >&2
+    exit 2
 fi
 
 # QEMU joins the arguments with blanks and reads commas as separators (a doubled comma is

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The board images against the simulator: builds the Cortex-M7 and Cortex-M3 images, the M7
 # ones with only the used driver features, and the Cortex-M0+ ones (which only have to link),
-# runs them under QEMU with the input scripts of
-# tests/board and compares every image they write with the one the simulator's headless run
-# writes for the same options: the same bytes (BMP), or no differing pixel (PNG, through the
+# runs them (and the Cortex-M3 boot screen into an SPI panel model) under QEMU with the input
+# scripts of tests/board and compares every image they write with the one the simulator's
+# headless run writes for the same options: the same bytes (BMP), or no differing pixel (PNG, through the
 # simulator's --compare). Also checks the board's command line: --help, and an option the
 # board cannot honour refused with status 2.
 #
@@ -88,6 +88,15 @@ for cpu in cortex-m7 cortex-m3 cortex-m7-trimmed; do
     same_files "$work/desktop/showcase" "$work/$cpu/showcase" "$cpu showcase" showcase_video.bmp
 done
 
+# The boot screen on a board whose display is an SPI panel: drawn in line blocks into the panel
+# model, the images are the panel's memory.
+run_board "$work/panel/boot" cortex-m3 --panel --headless --frames 241 --input "$here/boot.txt" --screenshot boot_end.png ||
+    fail "cortex-m3 panel: the boot screen run failed"
+same_files "$work/desktop/boot" "$work/panel/boot" "cortex-m3 panel boot screen"
+compared=$((compared + 1))
+"$desktop/bin/norvax_simulator" --headless --frames 241 --compare "$work/panel/boot/boot_end.png" ||
+    fail "cortex-m3 panel: the PNG image of frame 241 differs from the simulator's"
+
 if ! "$root/scripts/board.sh" --board cortex-m7 --help >"$work/help.txt" 2>&1 || ! grep -q -- "--screenshot FILE" "$work/help.txt"; then
     fail "--help does not list the board's options"
 fi
@@ -100,4 +109,4 @@ fi
 if [ "$failed" -ne 0 ]; then
     exit 1
 fi
-echo "board: $compared images of the Cortex-M7 (full and trimmed) and Cortex-M3 images equal the simulator's"
+echo "board: $compared images of the Cortex-M7 (full and trimmed), Cortex-M3 and Cortex-M3 panel images equal the simulator's"

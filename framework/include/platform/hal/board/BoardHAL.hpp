@@ -7,6 +7,14 @@ namespace hmi
 {
 class BoardHAL;
 
+/// An image of the display in memory: RGB565 pixels in the frame buffer's orientation, lines
+/// stride pixels apart.
+struct FrameImage
+{
+    const uint16* pixels;
+    uint32 stride;
+};
+
 /// Told of every frame of the board's loop: before the frame's tick samples its input, and
 /// after the frame has been drawn. The checked images use it to play input and write images.
 class BoardFrameHook
@@ -44,6 +52,10 @@ public:
     /// Uses three buffers of the display's size, as the simulator does: the shown one, the
     /// one drawn into, and the animation storage. They are cleared to black.
     void useFrameBuffers(uint16* first, uint16* second, uint16* animationStorage);
+
+    /// What the display shows once the frame just run is out: after a tick that drew, the
+    /// finished frame waiting in the client buffer for the next swap, else the shown buffer.
+    virtual FrameImage displayedImage();
 
     void setFrameHook(BoardFrameHook* hook) { frameHook = hook; }
     /// The key the next tick hands to the application (0 for none).

@@ -32,6 +32,12 @@ void BoardHAL::setTFTFrameBuffer(uint16* address)
     shownBuffer = address;
 }
 
+FrameImage BoardHAL::displayedImage()
+{
+    const FrameImage image = {isSwapRequested() ? getClientFrameBuffer() : getTFTFrameBuffer(), FRAME_BUFFER_WIDTH};
+    return image;
+}
+
 void BoardHAL::enableInterrupts()
 {
     board::enableInterrupts();

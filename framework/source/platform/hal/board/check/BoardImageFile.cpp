@@ -61,14 +61,14 @@ void put32be(uint8* p, uint32 v)
 }
 
 /// Display line y as red, green, blue bytes (or blue, green, red for BMP) into line.
-void displayLine(const uint16* fb, int y, bool bgr, uint8* line)
+void displayLine(const FrameImage& fb, int y, bool bgr, uint8* line)
 {
     for (int x = 0; x < HAL::DISPLAY_WIDTH; x++)
     {
         int16 fx = static_cast<int16>(x);
         int16 fy = static_cast<int16>(y);
         DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
-        const uint16 v = fb[static_cast<uint32>(fy) * HAL::FRAME_BUFFER_WIDTH + static_cast<uint32>(fx)];
+        const uint16 v = fb.pixels[static_cast<uint32>(fy) * fb.stride + static_cast<uint32>(fx)];
         const uint8 r = Color::getRedFromRGB565(v);
         const uint8 g = Color::getGreenFromRGB565(v);
         const uint8 b = Color::getBlueFromRGB565(v);
@@ -111,7 +111,7 @@ private:
     bool good;
 };
 
-bool writeBMP(const uint16* fb, const char* path)
+bool writeBMP(const FrameImage& fb, const char* path)
 {
     const uint32 w = HAL::DISPLAY_WIDTH;
     const uint32 h = HAL::DISPLAY_HEIGHT;
@@ -187,7 +187,7 @@ private:
     uint32 crc;
 };
 
-bool writePNG(const uint16* fb, const char* path)
+bool writePNG(const FrameImage& fb, const char* path)
 {
     const uint32 w = HAL::DISPLAY_WIDTH;
     const uint32 h = HAL::DISPLAY_HEIGHT;
@@ -262,7 +262,7 @@ bool hasImageExtension(const char* path)
     return std::strlen(name) > 4 && (endsWith(name, ".png") || endsWith(name, ".bmp"));
 }
 
-bool writeDisplayImage(const uint16* frameBuffer, const char* path)
+bool writeDisplayImage(const FrameImage& frameBuffer, const char* path)
 {
     if (static_cast<uint32>(HAL::DISPLAY_WIDTH) * 3 + 4 > MAX_LINE)
     {

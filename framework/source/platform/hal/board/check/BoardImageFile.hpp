@@ -1,7 +1,7 @@
 #ifndef HMI_PLATFORM_HAL_BOARD_CHECK_BOARDIMAGEFILE_HPP
 #define HMI_PLATFORM_HAL_BOARD_CHECK_BOARDIMAGEFILE_HPP
 
-#include <hmi/hal/Types.hpp>
+#include <platform/hal/board/BoardHAL.hpp>
 
 namespace hmi
 {
@@ -10,7 +10,7 @@ namespace hmi
 /// writes it (24-bit, bottom row first), or a PNG file (8-bit RGB, stored without compression)
 /// with the same pixels. The kind follows the extension (.bmp or .png, any case). False when
 /// the file cannot be written whole; a partial file is then left as it is, never claimed.
-bool writeDisplayImage(const uint16* frameBuffer, const char* path);
+bool writeDisplayImage(const FrameImage& frameBuffer, const char* path);
 
 /// Whether path ends in .png or .bmp (any case) after a name.
 bool hasImageExtension(const char* path);

@@ -339,9 +339,7 @@ private:
 
     void save(BoardHAL& hal, const char* path)
     {
-        // After a tick that drew, the finished frame waits in the client buffer for the next swap.
-        const uint16* fb = hal.isSwapRequested() ? hal.getClientFrameBuffer() : hal.getTFTFrameBuffer();
-        if (!writeDisplayImage(fb, path))
+        if (!writeDisplayImage(hal.displayedImage(), path))
         {
             print(true, "%s: cannot write the image\n", path);
             semihosting::exit(2);

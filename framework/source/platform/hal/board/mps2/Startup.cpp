@@ -18,6 +18,8 @@ extern "C"
     extern hmi::uint32 _edata;
     extern hmi::uint32 _sbss;
     extern hmi::uint32 _ebss;
+    extern hmi::uint32 _shbss;
+    extern hmi::uint32 _ehbss;
     extern hmi::uint32 _sstack;
     extern hmi::uint32 _estack;
     extern void (*__preinit_array_start[])();
@@ -116,6 +118,11 @@ void Reset_Handler()
         *dst++ = *src++;
     }
     for (hmi::uint32* dst = &_sbss; dst < &_ebss;)
+    {
+        *dst++ = 0;
+    }
+    // The checked images' own zeroed data, where a memory layout keeps it apart (else empty).
+    for (hmi::uint32* dst = &_shbss; dst < &_ehbss;)
     {
         *dst++ = 0;
     }

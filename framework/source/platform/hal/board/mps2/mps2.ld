@@ -15,47 +15,7 @@ HMI_STACK_SIZE = DEFINED(HMI_STACK_SIZE) ? HMI_STACK_SIZE : 0x2000;
 
 SECTIONS
 {
-    .vectors :
-    {
-        KEEP(*(.vectors))
-    } > FLASH
-
-    .text :
-    {
-        *(.text .text.*)
-        *(.rodata .rodata.*)
-        . = ALIGN(4);
-    } > FLASH
-
-    .ARM.extab : { *(.ARM.extab* .gnu.linkonce.armextab.*) } > FLASH
-    .ARM.exidx :
-    {
-        __exidx_start = .;
-        *(.ARM.exidx* .gnu.linkonce.armexidx.*)
-        __exidx_end = .;
-    } > FLASH
-
-    .init_array :
-    {
-        . = ALIGN(4);
-        __preinit_array_start = .;
-        KEEP(*(.preinit_array))
-        __preinit_array_end = .;
-        __init_array_start = .;
-        KEEP(*(SORT(.init_array.*)))
-        KEEP(*(.init_array))
-        __init_array_end = .;
-    } > FLASH
-
-    .data :
-    {
-        . = ALIGN(4);
-        _sdata = .;
-        *(.data .data.*)
-        . = ALIGN(4);
-        _edata = .;
-    } > RAM AT > FLASH
-    _sidata = LOADADDR(.data);
+    INCLUDE mps2_program.ld
 
     .bss (NOLOAD) :
     {
@@ -80,6 +40,10 @@ SECTIONS
         . = . + HMI_STACK_SIZE;
         _estack = .;
     } > RAM
+
+    /* Data of the checked images' own that mps2_panel.ld keeps apart; here it is with the rest. */
+    PROVIDE(_shbss = 0);
+    PROVIDE(_ehbss = 0);
 
     /DISCARD/ : { *(.fini_array*) *(.fini) }
 }
