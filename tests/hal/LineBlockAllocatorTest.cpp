@@ -8,10 +8,10 @@ using hmi::test::literally;
 
 namespace
 {
-// The transfer side the allocator calls: a DMA that takes the oldest ready block when it is
-// signalled and idle, and completes it (sends it and frees the block) when the drawing side
-// waits, as a board whose transfer runs beside the drawing would.
-struct TransferSide
+// A transfer side like a DMA: it takes the oldest ready block when it is told of one and is
+// idle, and completes it (sends it and frees the block) when the drawing side waits, as a
+// board whose transfer runs beside the drawing would.
+struct TransferSide : LineBlockAllocator::BlockTransferSide
 {
     FrameBufferAllocator* allocator = nullptr;
     bool busy = false;
@@ -22,6 +22,16 @@ struct TransferSide
     std::vector<Rect> sent;
     std::vector<const uint8*> sentPixels;
 
+    void blockDrawn() override
+    {
+        signals++;
+        startIfIdle();
+    }
+    void waitForTransfer() override
+    {
+        waits++;
+        complete();
+    }
     void startIfIdle()
     {
         if (!busy && allocator->hasBlockReadyForTransfer())
@@ -41,26 +51,6 @@ struct TransferSide
     }
 };
 
-TransferSide* side = nullptr;
-} // namespace
-
-namespace hmi
-{
-void FrameBufferAllocatorSignalBlockDrawn()
-{
-    side->signals++;
-    side->startIfIdle();
-}
-
-void FrameBufferAllocatorWaitOnTransfer()
-{
-    side->waits++;
-    side->complete();
-}
-} // namespace hmi
-
-namespace
-{
 // Two blocks of three lines of a 240-pixel display, RGB565.
 typedef StaticLineBlockAllocator<2, 3, 240> TwoBlocks;
 
@@ -70,9 +60,8 @@ protected:
     void SetUp() override
     {
         transfer.allocator = &allocator;
-        side = &transfer;
+        allocator.setTransferSide(&transfer);
     }
-    void TearDown() override { side = nullptr; }
 
     /// Hands out a block for the area and marks it drawn; returns the block.
     uint8* draw(uint16 x, uint16 y, uint16 width, uint16 height, uint16* lines = nullptr)
@@ -166,20 +155,20 @@ TEST_F(LineBlockAllocatorTest, BlockGivenUpBeforeItWasDrawnIsHandedOutAgain)
 
 TEST(LineBlockAllocatorDeathTest, OutOfOrderUseIsAProgrammingError)
 {
-    TransferSide idle;
-    side = &idle;
-    TwoBlocks allocator;
-    idle.allocator = &allocator;
+    TwoBlocks allocator; // no transfer side: blocks marked ready stay ready
     Rect r;
     uint8* block = nullptr;
-    EXPECT_DEATH(allocator.markBlockReadyForTransfer(),
-                 literally("LineBlockAllocator: no block is being drawn"));
-    EXPECT_DEATH(allocator.getBlockForTransfer(r),
-                 literally("LineBlockAllocator: no block is ready for transfer"));
-    EXPECT_DEATH(allocator.freeBlockAfterTransfer(),
-                 literally("LineBlockAllocator: no block is being transferred"));
+    EXPECT_DEATH(allocator.markBlockReadyForTransfer(), literally("LineBlockAllocator: no block is being drawn"));
+    EXPECT_DEATH(allocator.getBlockForTransfer(r), literally("LineBlockAllocator: no block is ready for transfer"));
+    EXPECT_DEATH(allocator.freeBlockAfterTransfer(), literally("LineBlockAllocator: no block is being transferred"));
     EXPECT_DEATH(allocator.allocateBlock(0, 0, 721, 1, block),
                  literally("LineBlockAllocator: a line of the area is longer than a block"));
-    side = nullptr;
+    for (int i = 0; i < 2; i++)
+    {
+        allocator.allocateBlock(0, 0, 240, 3, block);
+        allocator.markBlockReadyForTransfer();
+    }
+    EXPECT_DEATH(allocator.allocateBlock(0, 6, 240, 3, block),
+                 literally("LineBlockAllocator: every block is in use and no transfer side frees one"));
 }
 } // namespace

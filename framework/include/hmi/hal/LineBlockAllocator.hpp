@@ -14,9 +14,9 @@ namespace hmi
 /// used in turn, so at most one block is drawn into at a time and the oldest ready block is
 /// sent first. A block handed out again before it was marked ready (its drawer gave it up) is
 /// the same block, drawn anew. A block holds as many lines of an area as fit: more of a narrow area than of
-/// one as wide as the display. When the next block is not empty, allocateBlock waits with
-/// FrameBufferAllocatorWaitOnTransfer() until the transfer side has freed it; every block
-/// marked ready is announced with FrameBufferAllocatorSignalBlockDrawn().
+/// one as wide as the display. Every block marked ready is announced to the transfer side
+/// (BlockTransferSide::blockDrawn), and when the next block is not empty allocateBlock waits
+/// (BlockTransferSide::waitForTransfer) until the transfer side has freed it.
 ///
 /// Made for one thread of drawing and a transfer side that runs in the same thread (a
 /// synchronous copy, or a DMA whose completion is handled when the drawing side waits); the
@@ -24,6 +24,18 @@ namespace hmi
 class LineBlockAllocator : public FrameBufferAllocator
 {
 public:
+    /// The side that sends the allocator's blocks: told of each block marked ready, and asked to
+    /// complete a transfer when the drawing side needs the block it holds. (On a platform with
+    /// the free functions of FrameBufferAllocator.hpp, they are what these forward to.)
+    class BlockTransferSide
+    {
+    public:
+        virtual ~BlockTransferSide() {}
+        virtual void blockDrawn() = 0;
+        /// Returns once at least one block taken for transfer has been freed.
+        virtual void waitForTransfer() = 0;
+    };
+
     static const uint8 MAX_BLOCKS = 4;
 
     /// Blocks of bytesPerBlock bytes each, back to back at memory (numberOfBlocks of them,
@@ -38,6 +50,9 @@ public:
     const uint8* peekBlockForTransfer(Rect& rect) override;
     bool hasEmptyBlock() override;
     void freeBlockAfterTransfer() override;
+
+    /// The transfer side the allocator tells and waits for (none at first).
+    void setTransferSide(BlockTransferSide* side) { transferSide = side; }
 
     uint8 getNumberOfBlocks() const { return numberOfBlocks; }
     uint32 getBytesPerBlock() const { return bytesPerBlock; }
@@ -57,6 +72,7 @@ private:
     uint8 after(uint8 index) const { return static_cast<uint8>(index + 1 == numberOfBlocks ? 0 : index + 1); }
 
     uint8* const memory;
+    BlockTransferSide* transferSide;
     const uint32 bytesPerBlock;
     const uint8 numberOfBlocks;
     const uint8 bytesPerPixel;

@@ -9,7 +9,7 @@ const uint8 NONE = 0xFF;
 }
 
 LineBlockAllocator::LineBlockAllocator(uint8* blockMemory, uint8 blocks, uint32 blockBytes, uint8 pixelBytes)
-    : memory(blockMemory), bytesPerBlock(blockBytes), numberOfBlocks(blocks), bytesPerPixel(pixelBytes),
+    : memory(blockMemory), transferSide(nullptr), bytesPerBlock(blockBytes), numberOfBlocks(blocks), bytesPerPixel(pixelBytes),
       state(), area(), nextToDraw(0), nextToSend(0), nextToFree(0), drawing(NONE)
 {
     HMI_ASSERT(blocks >= 1 && blocks <= MAX_BLOCKS && "LineBlockAllocator has 1 to 4 blocks");
@@ -26,7 +26,8 @@ uint16 LineBlockAllocator::allocateBlock(const uint16 x, const uint16 y, const u
     {
         while (state[nextToDraw] != EMPTY)
         {
-            FrameBufferAllocatorWaitOnTransfer();
+            HMI_ASSERT(transferSide && "LineBlockAllocator: every block is in use and no transfer side frees one");
+            transferSide->waitForTransfer();
         }
         drawing = nextToDraw;
         nextToDraw = after(nextToDraw);
@@ -44,7 +45,10 @@ void LineBlockAllocator::markBlockReadyForTransfer()
     HMI_ASSERT(drawing != NONE && "LineBlockAllocator: no block is being drawn");
     state[drawing] = READY;
     drawing = NONE;
-    FrameBufferAllocatorSignalBlockDrawn();
+    if (transferSide)
+    {
+        transferSide->blockDrawn();
+    }
 }
 
 bool LineBlockAllocator::hasBlockReadyForTransfer()

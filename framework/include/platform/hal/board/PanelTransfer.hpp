@@ -1,45 +1,40 @@
 #ifndef HMI_PLATFORM_HAL_BOARD_PANELTRANSFER_HPP
 #define HMI_PLATFORM_HAL_BOARD_PANELTRANSFER_HPP
 
-#include <hmi/hal/FrameBufferAllocator.hpp>
+#include <hmi/hal/LineBlockAllocator.hpp>
 #include <platform/hal/board/SpiPanel.hpp>
 
 namespace hmi
 {
-/// Takes the finished blocks of a partial frame buffer to a panel, the way a DMA feeding the
+/// Takes the finished blocks of a line-block allocator to a panel, the way a DMA feeding the
 /// panel's bus would: a block marked ready starts out when the bus is idle, and its transfer
 /// completes (its pixels are in the panel, its block is free for drawing again) when the
 /// drawing side has to wait for it, at the latest when the frame is to be shown. The next
 /// ready block then starts. So the drawing of one block goes on while the one before it is
 /// under way, and nothing runs on another thread: on a board whose DMA interrupts when it is
 /// done, the completion is that interrupt's work.
-///
-/// The one transfer made current with makeCurrent() is what the allocator reaches through
-/// FrameBufferAllocatorSignalBlockDrawn() and FrameBufferAllocatorWaitOnTransfer().
-class PanelTransfer
+class PanelTransfer : public LineBlockAllocator::BlockTransferSide
 {
 public:
-    PanelTransfer(FrameBufferAllocator& blocks, PanelBus& panelBus);
+    /// Becomes the transfer side of blocks.
+    PanelTransfer(LineBlockAllocator& blocks, PanelBus& panelBus);
 
-    void makeCurrent();
     /// A block was marked ready: starts it when nothing is under way.
-    void blockDrawn();
+    void blockDrawn() override;
     /// Completes the transfer under way, then starts the next ready block.
-    void completeOne();
+    void waitForTransfer() override;
     /// Completes every transfer: the panel then shows all that was drawn.
     void finish();
     bool isBusy() const { return busy; }
-    uint32 getBlocksSent() const { return blocksSent; }
 
 private:
     void startNext();
 
-    FrameBufferAllocator& allocator;
+    LineBlockAllocator& allocator;
     PanelBus& bus;
     bool busy;
     Rect area;
     const uint16* pixels;
-    uint32 blocksSent;
 };
 } // namespace hmi
 

@@ -17,7 +17,6 @@ void PanelBoardHAL::usePanel(LineBlockAllocator& allocator, PanelTransfer& trans
     // One buffer, no animation storage: every drawing is placed in a block before it starts.
     setFrameBufferStartAddresses(allocator.getBlock(0), 0, 0);
     panelTransfer = &transfer;
-    transfer.makeCurrent();
     panelImage = shown;
 }
 

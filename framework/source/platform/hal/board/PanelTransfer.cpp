@@ -4,26 +4,17 @@
 
 namespace hmi
 {
-namespace
+PanelTransfer::PanelTransfer(LineBlockAllocator& blocks, PanelBus& panelBus)
+    : allocator(blocks), bus(panelBus), busy(false), area(), pixels(0)
 {
-PanelTransfer* current = 0;
-}
-
-PanelTransfer::PanelTransfer(FrameBufferAllocator& blocks, PanelBus& panelBus)
-    : allocator(blocks), bus(panelBus), busy(false), area(), pixels(0), blocksSent(0)
-{
-}
-
-void PanelTransfer::makeCurrent()
-{
-    current = this;
+    blocks.setTransferSide(this);
 }
 
 void PanelTransfer::startNext()
 {
     if (!busy && allocator.hasBlockReadyForTransfer())
     {
-        // The block's lines are packed: rect.width pixels each.
+        // The block's lines are packed: area.width pixels each.
         pixels = reinterpret_cast<const uint16*>(allocator.getBlockForTransfer(area));
         busy = true;
     }
@@ -34,14 +25,10 @@ void PanelTransfer::blockDrawn()
     startNext();
 }
 
-void PanelTransfer::completeOne()
+void PanelTransfer::waitForTransfer()
 {
-    if (!busy)
-    {
-        return;
-    }
+    HMI_ASSERT(busy && "PanelTransfer: waiting for a transfer that was never started");
     sendToPanel(bus, area, pixels);
-    blocksSent++;
     busy = false;
     allocator.freeBlockAfterTransfer();
     startNext();
@@ -51,19 +38,7 @@ void PanelTransfer::finish()
 {
     while (busy)
     {
-        completeOne();
+        waitForTransfer();
     }
-}
-
-void FrameBufferAllocatorSignalBlockDrawn()
-{
-    HMI_ASSERT(current && "PanelTransfer: a block was drawn but no transfer takes it");
-    current->blockDrawn();
-}
-
-void FrameBufferAllocatorWaitOnTransfer()
-{
-    HMI_ASSERT(current && current->isBusy() && "PanelTransfer: waiting for a transfer that never completes");
-    current->completeOne();
 }
 } // namespace hmi
