@@ -3,7 +3,7 @@
 #include <platform/driver/lcd/LCD16bpp.hpp>
 
 #include <hmi/hal/Assert.hpp>
-#include <hmi/lcd/Pixel.hpp>
+#include <hmi/lcd/GlyphRows.hpp>
 #include <hmi/transforms/DisplayTransformation.hpp>
 
 namespace hmi
@@ -50,7 +50,9 @@ int LCD16bpp::nextLine(bool rotatedDisplay, TextRotation textRotation)
 // starts on a new byte. (x, y) is the pen position and the glyph's top row in the text
 // coordinates of widgetArea; image column c lies at x + left + c. offsetX and offsetY are the
 // image columns and rows before the invalidated area. Whatever lies outside the invalidated
-// area or the display is cut here as well, so no pixel outside them is ever written.
+// area or the display is cut here as well, so no pixel outside them is ever written (inside
+// them, pixels next to a glyph row may be stored again unchanged where rows go through vector
+// lanes, eight pixels at a time).
 //
 // A pixel value v of n bits is coverage v * (255 / (2^n - 1)), exact for every n used. Full
 // coverage at alpha 255 stores the colour; otherwise a = div255(alpha * coverage) blends the
@@ -144,38 +146,25 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
     uint16_t* const frameBuffer = wbuf16 ? wbuf16 : HAL::getInstance()->lockFrameBuffer();
     const int pixelStep = nextPixel(rotatedDisplay, rotation);
     const int lineStep = nextLine(rotatedDisplay, rotation);
-    const uint16_t native = getNativeColor(color);
-    // The colour spread into blending lanes once for the whole glyph.
-    const uint64_t colorLanes = pixel::lanesOf(color.color & 0xFFFFFF);
-    const int valueMask = (1 << bitsPerPixel) - 1;
-    const int coverageScale = 255 / valueMask;
+    const glyph::Ink ink(color.color, alpha);
+    const int count = c1 - c0;
 
     // Pixel offsets into the frame buffer: they step by whole lines or pixels in any direction.
     int32 rowOffset = fx + static_cast<int32>(fy) * (getFramebufferStride() / 2);
-    for (int r = r0; r < r1; r++, rowOffset += lineStep)
+    uint32_t bit = static_cast<uint32_t>(r0 * rowBits + c0 * bitsPerPixel);
+    bool drawn = false;
+#if HMI_GLYPH_ROW_VECTORS
+    // Rows along frame-buffer lines go eight pixels at a time; the rest of the clipped area on
+    // either side of a row is room for the lanes.
+    drawn = pixelStep == 1 &&
+            glyph::blendRowsVector(frameBuffer + rowOffset, lineStep, r1 - r0, glyphData,
+                                   glyphData + (static_cast<uint32_t>(rowBits) * height + 7) / 8, bit,
+                                   static_cast<uint32_t>(rowBits), count, bitsPerPixel, imageX + c0 - clipX0,
+                                   clipX1 - (imageX + c1), ink);
+#endif
+    for (int r = r0; !drawn && r < r1; r++, rowOffset += lineStep, bit += static_cast<uint32_t>(rowBits))
     {
-        uint32_t bit = static_cast<uint32_t>(r * rowBits + c0 * bitsPerPixel);
-        int32 offset = rowOffset;
-        for (int c = c0; c < c1; c++, bit += bitsPerPixel, offset += pixelStep)
-        {
-            uint16_t* const p = frameBuffer + offset;
-            const int value = (glyphData[bit >> 3] >> (bit & 7)) & valueMask;
-            if (value == 0)
-            {
-                continue;
-            }
-            const int coverage = value * coverageScale;
-            if (alpha == 255)
-            {
-                // div255(255 * coverage) is the coverage itself.
-                *p = coverage == 255 ? native
-                                     : pixel::blendLanes(colorLanes, pixel::replicatedLanesOf(*p),
-                                                         static_cast<uint32_t>(coverage));
-                continue;
-            }
-            const uint8_t a = div255(static_cast<uint16_t>(alpha * coverage));
-            *p = pixel::blendLanes(colorLanes, pixel::replicatedLanesOf(*p), a);
-        }
+        glyph::blendRowScalar(frameBuffer + rowOffset, pixelStep, glyphData, bit, count, bitsPerPixel, ink);
     }
     if (wbuf16 == 0)
     {
