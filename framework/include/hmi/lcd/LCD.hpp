@@ -30,6 +30,12 @@ struct TextureSurface;
 struct Gradients;
 struct Edge;
 
+#if defined(__OPTIMIZE_SIZE__)
+#define HMI_INLINE_UNLESS_SIZE
+#else
+#define HMI_INLINE_UNLESS_SIZE __attribute__((always_inline))
+#endif
+
 class LCD
 {
 public:
@@ -47,13 +53,46 @@ public:
             const int destX, const int destY, const TextureSurface& texture, uint8_t alpha,
             const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff) = 0;
 
+        /// floatToFixed16_16 (f x 65536, truncated) for values that may lie outside the 16.16
+        /// range (a stretch extrapolated past a steeply receding triangle, a division by a
+        /// vanishing 1/z). Out-of-range values and NaN would make the float-to-int conversion
+        /// undefined; they saturate instead (NaN to the minimum), which places the sample far
+        /// outside every texture.
+        static int32_t toFixed16_16(float f)
+        {
+            if (!(f < 32768.0f && f >= -32768.0f))
+            {
+                return f >= 32768.0f ? INT32_MAX : INT32_MIN;
+            }
+            return static_cast<int32_t>(f * 65536.0f);
+        }
+
     protected:
         /// Moves the current stretch one subdivision to the right (one perspective division).
-        void drawTextureMapNextSubdivision(float& OneOverZRight, float& UOverZRight, float& VOverZRight,
-                                           float& URight, float& VRight, float& ZRight, float& ULeft,
-                                           float& VLeft, int& U, int& V, int& dUdx, int& dVdx,
-                                           const float dOneOverZdXAff, const float dUOverZdXAff,
-                                           const float dVOverZdXAff, const int subdivisionLength);
+        /// Inlined unless optimising for size: the mappers' stretch loops then keep their state
+        /// in registers across it instead of passing twelve references.
+        HMI_INLINE_UNLESS_SIZE void drawTextureMapNextSubdivision(
+            float& OneOverZRight, float& UOverZRight, float& VOverZRight, float& URight, float& VRight,
+            float& ZRight, float& ULeft, float& VLeft, int& U, int& V, int& dUdx, int& dVdx,
+            const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff,
+            const int subdivisionLength)
+        {
+            ULeft = URight;
+            VLeft = VRight;
+
+            OneOverZRight += dOneOverZdXAff;
+            UOverZRight += dUOverZdXAff;
+            VOverZRight += dVOverZdXAff;
+
+            ZRight = 1.0f / OneOverZRight;
+            URight = ZRight * UOverZRight;
+            VRight = ZRight * VOverZRight;
+
+            U = toFixed16_16(ULeft);
+            V = toFixed16_16(VLeft);
+            dUdx = toFixed16_16(URight - ULeft) / subdivisionLength;
+            dVdx = toFixed16_16(VRight - VLeft) / subdivisionLength;
+        }
 
         static bool is1Inside(int z, int max) { return z >= 0 && z < max; }
         static bool is2Inside(int z, int max) { return is1Inside(z, max - 1); }

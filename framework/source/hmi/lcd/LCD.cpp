@@ -27,27 +27,6 @@ colortype LCD::defaultColor = 0;
 
 namespace
 {
-/// floatToFixed16_16 for values that may lie outside the 16.16 range (a stretch extrapolated
-/// past a steeply receding triangle, a division by a vanishing 1/z). Out-of-range values and NaN
-/// would make the float-to-int conversion undefined; they saturate instead, which places the
-/// sample far outside every texture. In range the result is exactly floatToFixed16_16(f).
-int32 toFixed16_16(float f)
-{
-    if (f >= 32768.0f)
-    {
-        return INT32_MAX;
-    }
-    if (f < -32768.0f)
-    {
-        return INT32_MIN;
-    }
-    if (f != f)
-    {
-        return INT32_MIN;
-    }
-    return floatToFixed16_16(f);
-}
-
 /// Rows of one half of a triangle: skips those above the dirty area (stepping both edges of
 /// the half), limits the count to the dirty area's bottom, and returns the rows to draw.
 int32 rowsInDirtyArea(Edge& left, Edge& right, int32 rows, const Rect& widgetRect, const Rect& dirtyRect)
@@ -68,28 +47,6 @@ int32 rowsInDirtyArea(Edge& left, Edge& right, int32 rows, const Rect& widgetRec
     return rows < limit ? rows : limit;
 }
 } // namespace
-
-void LCD::DrawTextureMapScanLineBase::drawTextureMapNextSubdivision(
-    float& OneOverZRight, float& UOverZRight, float& VOverZRight, float& URight, float& VRight, float& ZRight,
-    float& ULeft, float& VLeft, int& U, int& V, int& dUdx, int& dVdx, const float dOneOverZdXAff,
-    const float dUOverZdXAff, const float dVOverZdXAff, const int subdivisionLength)
-{
-    ULeft = URight;
-    VLeft = VRight;
-
-    OneOverZRight += dOneOverZdXAff;
-    UOverZRight += dUOverZdXAff;
-    VOverZRight += dVOverZdXAff;
-
-    ZRight = 1.0f / OneOverZRight;
-    URight = ZRight * UOverZRight;
-    VRight = ZRight * VOverZRight;
-
-    U = toFixed16_16(ULeft);
-    V = toFixed16_16(VLeft);
-    dUdx = toFixed16_16(URight - ULeft) / subdivisionLength;
-    dVdx = toFixed16_16(VRight - VLeft) / subdivisionLength;
-}
 
 void LCD::drawTextureMapTriangle(const DrawingSurface& dest, const Point3D* vertices,
                                  const TextureSurface& texture, const Rect& absoluteRect,
@@ -284,13 +241,13 @@ void LCD::drawTextureMapScanLine(const DrawingSurface& dest, const Gradients& gr
     const int32 subdivisions = width / sub;
     const int32 widthModLength = width % sub;
 
-    int32 U = toFixed16_16(ULeft);
-    int32 V = toFixed16_16(VLeft);
+    int32 U = DrawTextureMapScanLineBase::toFixed16_16(ULeft);
+    int32 V = DrawTextureMapScanLineBase::toFixed16_16(VLeft);
     const float ZRight = 1.0f / OneOverZRight;
     const float URight = ZRight * UOverZRight;
     const float VRight = ZRight * VOverZRight;
-    const int32 dUdx = toFixed16_16(URight - ULeft) / sub;
-    const int32 dVdx = toFixed16_16(VRight - VLeft) / sub;
+    const int32 dUdx = DrawTextureMapScanLineBase::toFixed16_16(URight - ULeft) / sub;
+    const int32 dVdx = DrawTextureMapScanLineBase::toFixed16_16(VRight - VLeft) / sub;
 
     const int32 furtherSubdivisions = widthModLength == 0 ? subdivisions - 1 : subdivisions;
     const int32 lastLength = widthModLength == 0 ? sub : widthModLength;

@@ -18,7 +18,10 @@
 // fx = (U >> 12) & 15 and fy = (V >> 12) & 15, in sixteenths of a texel.
 
 #include <hmi/TextureMapTypes.hpp>
+#include <platform/driver/lcd/BilinearBatch565.hpp>
 #include <platform/driver/lcd/LCD16bpp.hpp>
+
+#include <type_traits>
 
 namespace hmi
 {
@@ -107,6 +110,17 @@ protected:
     }
 };
 
+/// Whether a texel kind of opaque RGB565 colours hands its 2 x 2 blocks to a Batch565
+/// (Texels::pairs and Texels::edgePairs): its bilinear samples are then computed eight at a
+/// time where the core has vector lanes.
+template <class Texels, class = void> struct BatchesBilinear565 : std::false_type
+{
+};
+template <class Texels>
+struct BatchesBilinear565<Texels, std::void_t<decltype(&Texels::edgePairs)>> : std::true_type
+{
+};
+
 /// A texture mapper: the stretch loop of one sampling around the painting of one texel kind.
 /// Texels::paintNearest<GA> paints texel (X, Y); Texels::paintBilinear<GA, OnEdge> paints the
 /// 2 x 2 sample at (X, Y) with fractions (fx, fy), OnEdge when the block is partly outside the
@@ -143,6 +157,15 @@ public:
         const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
     {
         uint16_t* destBits = dest.address + destY * dest.stride + destX;
+#if HMI_PIXEL_VECTORS
+        if constexpr (Sampling == texel::BILINEAR_INTERPOLATION && BatchesBilinear565<Texels>::value)
+        {
+            drawBatched(subdivisions, widthModLength, pixelsToDraw, subdivisionLength, OneOverZRight,
+                        UOverZRight, VOverZRight, U, V, dUdx, dVdx, ULeft, VLeft, URight, VRight, ZRight,
+                        destBits, texture, alpha, dOneOverZdXAff, dUOverZdXAff, dVOverZdXAff);
+            return;
+        }
+#endif
         const int width = texture.width;
         const int height = texture.height;
         while (subdivisions > 0 || widthModLength > 0)
@@ -173,6 +196,99 @@ public:
     }
 
 private:
+#if HMI_PIXEL_VECTORS
+    /// The stretch loop of drawTextureMapScanLineSubdivisions with the samples of consecutive
+    /// pixels collected in a batch and computed eight at a time. The pending samples are those
+    /// of the pixels from pending on, count of them; a pixel passed over ends them.
+    void drawBatched(int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
+                     float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx,
+                     int dVdx, float ULeft, float VLeft, float URight, float VRight, float ZRight,
+                     uint16_t* destBits, const TextureSurface& texture, uint8_t alpha,
+                     const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
+    {
+        Batch565 batch;
+        int count = 0;
+        uint16_t* pending = destBits;
+        // Locals: the stores into the batch could otherwise alias them.
+        const TextureSurface t = texture;
+        while (subdivisions > 0 || widthModLength > 0)
+        {
+            const bool mayLeave =
+                overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx, t.width, t.height);
+            if (pending + count != destBits)
+            {
+                drawPartialBatch565<GA>(pending, batch, count, alpha);
+                count = 0;
+                pending = destBits;
+            }
+            if (!mayLeave)
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    Texels::pairs(t, texelOf(U), texelOf(V), batch.top[count], batch.bottom[count]);
+                    batch.u[count] = static_cast<uint16_t>(U);
+                    batch.v[count] = static_cast<uint16_t>(V);
+                    U = addWrapping(U, dUdx);
+                    V = addWrapping(V, dVdx);
+                    if (++count == Batch565::SIZE)
+                    {
+                        drawBatch565<GA>(pending, batch, alpha);
+                        pending += Batch565::SIZE;
+                        count = 0;
+                    }
+                }
+                destBits = pending + count;
+            }
+            else
+            {
+                for (; pixelsToDraw > 0; pixelsToDraw--)
+                {
+                    const int X = texelOf(U);
+                    const int Y = texelOf(V);
+                    if (is2x2PartiallyInside(X, Y, t.width, t.height))
+                    {
+                        if (is2x2Inside(X, Y, t.width, t.height))
+                        {
+                            Texels::pairs(t, X, Y, batch.top[count], batch.bottom[count]);
+                        }
+                        else
+                        {
+                            // Texels outside the texture take the destination pixel.
+                            Texels::edgePairs(t, X, Y, sixteenthsOf(U), sixteenthsOf(V), *destBits,
+                                              batch.top[count], batch.bottom[count]);
+                        }
+                        batch.u[count] = static_cast<uint16_t>(U);
+                        batch.v[count] = static_cast<uint16_t>(V);
+                        if (++count == Batch565::SIZE)
+                        {
+                            drawBatch565<GA>(pending, batch, alpha);
+                            pending += Batch565::SIZE;
+                            count = 0;
+                        }
+                    }
+                    else
+                    {
+                        drawPartialBatch565<GA>(pending, batch, count, alpha);
+                        count = 0;
+                        pending = destBits + 1;
+                    }
+                    advance(destBits, U, V, dUdx, dVdx);
+                }
+            }
+            if (subdivisions == 0)
+            {
+                break;
+            }
+            subdivisions--;
+            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
+                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
+                                          dVOverZdXAff, subdivisionLength);
+            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
+        }
+        drawPartialBatch565<GA>(pending, batch, count, alpha);
+    }
+#endif
+
     /// Draws pixelsToDraw samples; Checked tests each against the texture bounds.
     template <bool Checked>
     void drawStretch(uint16_t*& destBits, int pixelsToDraw, int& U, int& V, int dUdx, int dVdx,

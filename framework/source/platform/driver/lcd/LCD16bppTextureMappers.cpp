@@ -12,6 +12,8 @@
 #include <hmi/hal/Assert.hpp>
 #include <hmi/lcd/Pixel.hpp>
 
+#include <cstring>
+
 namespace hmi
 {
 namespace
@@ -203,6 +205,39 @@ template <uint16_t (*read)(const TextureSurface&, int, int)> struct Opaque565
         gather(c, t, X, Y, fx, fy, OnEdge, *p, read);
         const uint16_t sample = LCD16bpp::bilinearInterpolate565(c[0], c[1], c[2], c[3], fx, fy);
         *p = GA ? blend(widen565(sample), g, *p) : sample;
+    }
+
+    /// The 2 x 2 block at (X, Y), inside the texture, as two rows of texel pairs (first texel
+    /// in the low half).
+    static void pairs(const TextureSurface& t, int X, int Y, uint32_t& top, uint32_t& bottom)
+    {
+        if constexpr (read == rgb565Texel)
+        {
+            const uint16_t* texels = t.data + texelIndex(t, X, Y);
+            std::memcpy(&top, texels, sizeof(top));
+            std::memcpy(&bottom, texels + t.width, sizeof(bottom));
+        }
+        else
+        {
+            top = pairOf(read(t, X, Y), read(t, X + 1, Y));
+            bottom = pairOf(read(t, X, Y + 1), read(t, X + 1, Y + 1));
+        }
+    }
+
+    /// The same of a block on the texture's border: texels outside, or of weight 0, are d.
+    static void edgePairs(const TextureSurface& t, int X, int Y, uint8_t fx, uint8_t fy, uint16_t d,
+                          uint32_t& top, uint32_t& bottom)
+    {
+        uint16_t c[4];
+        gather(c, t, X, Y, fx, fy, true, d, read);
+        top = pairOf(c[0], c[1]);
+        bottom = pairOf(c[2], c[3]);
+    }
+
+private:
+    static uint32_t pairOf(uint16_t first, uint16_t second)
+    {
+        return first | (static_cast<uint32_t>(second) << 16);
     }
 };
 
