@@ -18,11 +18,14 @@
 //
 // Frames are decoded by libjpeg one line at a time into the caller's line buffer, asked for
 // blue-green-red byte order so the line reads as JPEG_RGB records, and packed to RGB565 as
-// ((R << 8) & 0xF800) | ((G << 3) & 0x07E0) | (B >> 3). A JPEG wider than the header's frame
+// ((R << 8) & 0xF800) | ((G << 3) & 0x07E0) | (B >> 3) (video/BGRLine.hpp: vector code where
+// the processor has it). A JPEG wider than the header's frame
 // width is refused because the line buffer is only promised for that width. libjpeg's fatal
 // errors (corrupt data) come back here through longjmp; the frame is then abandoned.
 
 #include <video/SoftwareMJPEGDecoder.hpp>
+
+#include <video/BGRLine.hpp>
 
 #include <hmi/Utils.hpp>
 #include <hmi/hal/HAL.hpp>
@@ -63,42 +66,34 @@ inline void storePixel(uint8_t* base, uint64 pixelIndex, uint16 value)
     std::memcpy(base + pixelIndex * 2, &value, sizeof(value));
 }
 
-// `count` decoded pixels from `pixels` to RGB565 at `out` (any alignment). Four pixels are
-// twelve bytes, read as three 32-bit words (little-endian: B0 G0 R0 B1 | G1 R1 B2 G2 |
-// R2 B3 G3 R3) and written as one 64-bit word; the last ones go one by one.
-inline void storeLine(uint8_t* out, const JPEG_RGB* pixels, uint32 count)
-{
-    const uint8_t* in = reinterpret_cast<const uint8_t*>(pixels);
-    uint32 x = 0;
-    for (; x + 4 <= count; x += 4, in += 12, out += 8)
-    {
-        uint32 w[3];
-        std::memcpy(w, in, sizeof(w));
-        const uint64 p0 = ((w[0] >> 8) & 0xF800) | ((w[0] >> 5) & 0x07E0) | ((w[0] >> 3) & 0x001F);
-        const uint64 p1 = ((w[1] >> 0) & 0xF800) | ((w[1] << 3) & 0x07E0) | ((w[0] >> 27) & 0x001F);
-        const uint64 p2 = ((w[2] << 8) & 0xF800) | ((w[1] >> 21) & 0x07E0) | ((w[1] >> 19) & 0x001F);
-        const uint64 p3 = ((w[2] >> 16) & 0xF800) | ((w[2] >> 13) & 0x07E0) | ((w[2] >> 11) & 0x001F);
-        const uint64 four = p0 | (p1 << 16) | (p2 << 32) | (p3 << 48);
-        std::memcpy(out, &four, sizeof(four));
-    }
-    for (; x < count; x++, out += 2)
-    {
-        storePixel(out, 0, toRGB565(pixels[x]));
-    }
-}
-
 inline uint64 roundUpToEven(uint64 offset)
 {
     return (offset + 1) & ~static_cast<uint64>(1);
 }
 
-// Where the decoded lines of one frame go. begin() learns the image size and chooses the lines
-// [first, end) it wants; line() receives each of them.
+// Where the decoded lines of one frame go: the image lines [first, end), and of each the pixels
+// [x0, x0 + count). Upright, line `first` goes to `out` and each next one `stride` bytes
+// further on. Turned (a display mounted at 90 degrees), frame pixel (x, y) goes to pixel
+// (imageWidth - 1 - x) x lineWidth + y of the frame buffer at `out`: a frame column becomes a
+// frame-buffer row, the frame's right edge the top row.
+struct LinePlan
+{
+    uint32 first;
+    uint32 end;
+    uint32 x0;
+    uint32 count;
+    uint8_t* out;
+    uint64 stride;
+    bool turned;
+    uint32 imageWidth;
+    uint32 lineWidth;
+};
+
+// Plans the lines of one frame once the image's size is known.
 class LineSink
 {
 public:
-    virtual void begin(uint32 imageWidth, uint32 imageHeight, uint32& first, uint32& end) = 0;
-    virtual void line(uint32 y, const JPEG_RGB* pixels) = 0;
+    virtual void begin(uint32 imageWidth, uint32 imageHeight, LinePlan& plan) = 0;
 
 protected:
     ~LineSink() {}
@@ -109,20 +104,18 @@ class BufferSink : public LineSink
 {
 public:
     BufferSink(uint8_t* buffer_, uint16 width_, uint16 height_, uint32 stride_)
-        : buffer(buffer_), width(width_), height(height_), stride(stride_), columns(0)
+        : buffer(buffer_), width(width_), height(height_), stride(stride_)
     {
     }
 
-    virtual void begin(uint32 imageWidth, uint32 imageHeight, uint32& first, uint32& end)
+    virtual void begin(uint32 imageWidth, uint32 imageHeight, LinePlan& plan)
     {
-        columns = imageWidth < width ? imageWidth : width;
-        first = 0;
-        end = imageHeight < height ? imageHeight : height;
-    }
-
-    virtual void line(uint32 y, const JPEG_RGB* pixels)
-    {
-        storeLine(buffer + static_cast<uint64>(y) * stride, pixels, columns);
+        plan.first = 0;
+        plan.end = imageHeight < height ? imageHeight : height;
+        plan.x0 = 0;
+        plan.count = imageWidth < width ? imageWidth : width;
+        plan.out = buffer;
+        plan.stride = stride;
     }
 
 private:
@@ -130,7 +123,6 @@ private:
     uint32 width;
     uint32 height;
     uint32 stride;
-    uint32 columns;
 };
 
 // The pixels of `area` (frame coordinates, clipped to the image) into a 16-bit frame buffer
@@ -139,14 +131,12 @@ class FrameBufferSink : public LineSink
 {
 public:
     FrameBufferSink(const Rect& area_, uint8_t* frameBuffer_, uint32 lineWidth_, bool rotated_)
-        : area(area_), frameBuffer(frameBuffer_), lineWidth(lineWidth_), rotated(rotated_), imageWidth(0),
-          x0(0), x1(0)
+        : area(area_), frameBuffer(frameBuffer_), lineWidth(lineWidth_), rotated(rotated_)
     {
     }
 
-    virtual void begin(uint32 width, uint32 height, uint32& first, uint32& end)
+    virtual void begin(uint32 width, uint32 height, LinePlan& plan)
     {
-        imageWidth = width;
         const int32 left = area.x > 0 ? area.x : 0;
         const int32 top = area.y > 0 ? area.y : 0;
         const int32 right =
@@ -155,32 +145,17 @@ public:
             area.bottom() < static_cast<int32>(height) ? area.bottom() : static_cast<int32>(height);
         if (left >= right || top >= bottom)
         {
-            first = end = 0;
-            return;
+            return; // The plan stays empty.
         }
-        x0 = static_cast<uint32>(left);
-        x1 = static_cast<uint32>(right);
-        const uint32 y0 = static_cast<uint32>(top);
-        const uint32 y1 = static_cast<uint32>(bottom);
-        first = y0;
-        end = y1;
-    }
-
-    virtual void line(uint32 y, const JPEG_RGB* pixels)
-    {
-        if (!rotated)
-        {
-            storeLine(frameBuffer + (static_cast<uint64>(y) * lineWidth + x0) * 2, pixels + x0, x1 - x0);
-        }
-        else
-        {
-            // A frame column becomes a frame-buffer row, the frame's right edge the top row.
-            for (uint32 x = x0; x < x1; x++)
-            {
-                storePixel(frameBuffer, static_cast<uint64>(imageWidth - 1 - x) * lineWidth + y,
-                           toRGB565(pixels[x]));
-            }
-        }
+        plan.first = static_cast<uint32>(top);
+        plan.end = static_cast<uint32>(bottom);
+        plan.x0 = static_cast<uint32>(left);
+        plan.count = static_cast<uint32>(right - left);
+        plan.turned = rotated;
+        plan.imageWidth = width;
+        plan.lineWidth = lineWidth;
+        plan.stride = static_cast<uint64>(lineWidth) * 2;
+        plan.out = rotated ? frameBuffer : frameBuffer + (static_cast<uint64>(top) * lineWidth + left) * 2;
     }
 
 private:
@@ -188,10 +163,51 @@ private:
     uint8_t* frameBuffer;
     uint32 lineWidth;
     bool rotated;
-    uint32 imageWidth;
-    uint32 x0; // First column drawn.
-    uint32 x1; // One past the last column drawn.
 };
+
+// Reads one line into `lineBuffer`; false at the end of the data (which a memory source, never
+// suspending, does not reach before the last line).
+inline bool readLine(jpeg_decompress_struct& cinfo, JSAMPROW& row)
+{
+    return jpeg_read_scanlines(&cinfo, &row, 1) == 1;
+}
+
+// Reads the lines of `plan` one by one into `lineBuffer` and stores them as RGB565, upright
+// lines with the fastest conversion the processor runs.
+void readLines(jpeg_decompress_struct& cinfo, uint8_t* lineBuffer, const LinePlan& plan)
+{
+    JSAMPROW row = lineBuffer;
+    while (cinfo.output_scanline < plan.first)
+    {
+        if (!readLine(cinfo, row))
+        {
+            return;
+        }
+    }
+    const uint32 end = plan.end;
+    if (!plan.turned)
+    {
+        const bgrline::Converter convert = bgrline::best();
+        const uint8_t* const pixels = lineBuffer + 3 * plan.x0;
+        const uint32 count = plan.count;
+        const uint64 stride = plan.stride;
+        for (uint8_t* out = plan.out; cinfo.output_scanline < end && readLine(cinfo, row); out += stride)
+        {
+            convert(out, pixels, count);
+        }
+        return;
+    }
+    const JPEG_RGB* pixels = reinterpret_cast<const JPEG_RGB*>(lineBuffer);
+    while (cinfo.output_scanline < end && readLine(cinfo, row))
+    {
+        const uint32 y = cinfo.output_scanline - 1;
+        for (uint32 x = plan.x0; x < plan.x0 + plan.count; x++)
+        {
+            storePixel(plan.out, static_cast<uint64>(plan.imageWidth - 1 - x) * plan.lineWidth + y,
+                       toRGB565(pixels[x]));
+        }
+    }
+}
 
 // libjpeg's standard error manager, except that a fatal error returns to decodeJPEG() instead
 // of ending the program.
@@ -215,7 +231,7 @@ void leaveJpeg(j_common_ptr cinfo)
 }
 
 // Decodes one JPEG image line by line through `lineBuffer`, which holds `lineCapacity` pixels,
-// and hands the lines `sink` asks for to it. False when the data is not a JPEG libjpeg can
+// and stores the lines `sink` plans. False when the data is not a JPEG libjpeg can
 // decode or the image is wider than the line buffer. No C++ object with a destructor may live
 // in this function: a libjpeg error leaves it by longjmp.
 bool decodeJPEG(const uint8_t* data, uint32 length, uint8_t* lineBuffer, uint32 lineCapacity, LineSink& sink)
@@ -247,22 +263,9 @@ bool decodeJPEG(const uint8_t* data, uint32 length, uint8_t* lineBuffer, uint32 
     }
     jpeg_start_decompress(&cinfo);
 
-    uint32 first = 0;
-    uint32 end = 0;
-    sink.begin(cinfo.output_width, cinfo.output_height, first, end);
-    JSAMPROW row = lineBuffer;
-    while (cinfo.output_scanline < end)
-    {
-        if (jpeg_read_scanlines(&cinfo, &row, 1) != 1)
-        {
-            break; // Cannot happen with a memory source, which never suspends.
-        }
-        const uint32 y = cinfo.output_scanline - 1;
-        if (y >= first)
-        {
-            sink.line(y, reinterpret_cast<const JPEG_RGB*>(lineBuffer));
-        }
-    }
+    LinePlan plan = LinePlan();
+    sink.begin(cinfo.output_width, cinfo.output_height, plan);
+    readLines(cinfo, lineBuffer, plan);
 
     // The lines below are not wanted: mark them done so finishing does not insist on them.
     cinfo.output_scanline = cinfo.output_height;
