@@ -2,7 +2,7 @@
 #define HMI_PLATFORM_HAL_BOARD_PANELTRANSFER_HPP
 
 #include <hmi/hal/LineBlockAllocator.hpp>
-#include <platform/hal/board/SpiPanel.hpp>
+#include <platform/driver/lcd/SpiPanel.hpp>
 
 namespace hmi
 {

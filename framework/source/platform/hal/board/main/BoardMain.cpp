@@ -20,7 +20,7 @@
 #if HMI_BOARD_PANEL_IMAGE
 #include <hmi/hal/LineBlockAllocator.hpp>
 #include <platform/hal/board/PanelBoardHAL.hpp>
-#include <platform/hal/board/SpiPanelModel.hpp>
+#include <platform/driver/lcd/SpiPanelModel.hpp>
 #endif
 
 namespace

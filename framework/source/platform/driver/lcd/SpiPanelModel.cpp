@@ -1,4 +1,4 @@
-#include <platform/hal/board/SpiPanelModel.hpp>
+#include <platform/driver/lcd/SpiPanelModel.hpp>
 
 #include <cstring>
 
@@ -47,14 +47,11 @@ void SpiPanelModel::parameters(const uint8* bytes, uint32 count)
     {
         return;
     }
-    const bool columnsSet = current == panel::COLUMN_ADDRESS_SET;
-    const uint16 limit = static_cast<uint16>((columnsSet ? columns : pages) - 1);
     uint16 first = bigEndian16(window);
     uint16 last = bigEndian16(window + 2);
-    last = last > limit ? limit : last;
-    first = first > last ? last : first;
-    (columnsSet ? firstColumn : firstPage) = first;
-    (columnsSet ? lastColumn : lastPage) = last;
+    last = last < first ? first : last;
+    (current == panel::COLUMN_ADDRESS_SET ? firstColumn : firstPage) = first;
+    (current == panel::COLUMN_ADDRESS_SET ? lastColumn : lastPage) = last;
     current = NO_COMMAND;
 }
 
@@ -66,9 +63,14 @@ void SpiPanelModel::pixels(const uint16* words, uint32 count)
     }
     while (count > 0)
     {
-        // The rest of the window's current line at once.
-        const uint32 run = count < static_cast<uint32>(lastColumn - column + 1) ? count : lastColumn - column + 1;
-        std::memcpy(frame + static_cast<uint32>(page) * columns + column, words, run * sizeof(uint16));
+        // The rest of the window's current line at once; what lies outside the memory is lost.
+        const uint32 lineLeft = static_cast<uint32>(lastColumn - column + 1);
+        const uint32 run = count < lineLeft ? count : lineLeft;
+        if (page < pages && column < columns)
+        {
+            const uint32 inside = column + run > columns ? columns - column : run;
+            std::memcpy(frame + static_cast<uint32>(page) * columns + column, words, inside * sizeof(uint16));
+        }
         words += run;
         count -= run;
         column = static_cast<uint16>(column + run);

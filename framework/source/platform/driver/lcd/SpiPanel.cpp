@@ -1,4 +1,4 @@
-#include <platform/hal/board/SpiPanel.hpp>
+#include <platform/driver/lcd/SpiPanel.hpp>
 
 namespace hmi
 {

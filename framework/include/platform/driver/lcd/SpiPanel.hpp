@@ -1,12 +1,12 @@
-#ifndef HMI_PLATFORM_HAL_BOARD_SPIPANEL_HPP
-#define HMI_PLATFORM_HAL_BOARD_SPIPANEL_HPP
+#ifndef HMI_PLATFORM_DRIVER_LCD_SPIPANEL_HPP
+#define HMI_PLATFORM_DRIVER_LCD_SPIPANEL_HPP
 
 #include <hmi/hal/Types.hpp>
 
 namespace hmi
 {
 /// The commands of a display controller with its own frame memory behind a serial bus that
-/// the board sends (the numbers of the common 240 x 320 SPI controllers): a window of columns
+/// the driver sends (the numbers of the common 240 x 320 SPI controllers): a window of columns
 /// and of pages (lines), each given by its first and last value as two big-endian 16-bit
 /// parameters, then a memory write whose pixels fill the window line by line from its top-left
 /// corner.

@@ -1,16 +1,18 @@
-#ifndef HMI_PLATFORM_HAL_BOARD_SPIPANELMODEL_HPP
-#define HMI_PLATFORM_HAL_BOARD_SPIPANELMODEL_HPP
+#ifndef HMI_PLATFORM_DRIVER_LCD_SPIPANELMODEL_HPP
+#define HMI_PLATFORM_DRIVER_LCD_SPIPANELMODEL_HPP
 
-#include <platform/hal/board/SpiPanel.hpp>
+#include <platform/driver/lcd/SpiPanel.hpp>
 
 namespace hmi
 {
-/// A model of the display controller of an SPI panel as the board's bus reaches it: it
-/// decodes the commands of panel:: and keeps the pixels in its own memory of width x height
-/// RGB565 pixels, line after line, the way the panel's frame memory holds what it shows.
-/// Like the controller, it clips a window to its memory's last column and page, wraps the
-/// memory write back to the window's top-left corner after its last pixel, drops pixels sent
-/// outside a memory write and ignores commands it does not know.
+/// A model of the display controller of an SPI panel as its bus reaches it: it decodes the
+/// commands of panel:: and keeps the pixels in its own memory of width x height RGB565 pixels,
+/// line after line, the way the panel's frame memory holds what it shows. The memory write
+/// fills the window line by line and starts again at its top-left corner after its last
+/// pixel; pixels of the window outside the memory are lost, and so are pixels sent when no
+/// memory write is under way (any other command ends one). A window whose last column or
+/// page lies before its first is one column or page wide. Commands it does not know are
+/// ignored.
 class SpiPanelModel : public PanelBus
 {
 public:
