@@ -69,7 +69,7 @@ for preset in "${presets[@]}"; do
             ram_in_all "$elf" "$build"
         fi
         echo "  largest symbols:"
-        arm-none-eabi-nm --size-sort -S -C "$elf" | grep -v -i ' [bB] .*frameBuffers' | tail -n 8 |
+        arm-none-eabi-nm --size-sort -S -C "$elf" | grep -v -i -E ' [bB] .*(frameBuffers|panelMemory)' | tail -n 8 |
             awk '{ size = 0; for (i = 1; i <= length($2); i++) size = size * 16 + index("0123456789abcdef", tolower(substr($2, i, 1))) - 1;
                    $1 = ""; $2 = ""; sub(/^  /, ""); printf "    %8d  %s\n", size, $0 }' | cut -c1-110
     done
