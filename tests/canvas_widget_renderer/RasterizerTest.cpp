@@ -200,10 +200,17 @@ TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
         }
     }
     const unsigned n = static_cast<unsigned>(reference.size());
-    const unsigned counterCells = (40 + 1 + 3) / 4; // 16-bit counters for 40 rows and one more
+    int minX = reference[0].x;
+    int maxX = minX;
+    for (const CellValue& c : reference)
+    {
+        minX = std::min(minX, c.x);
+        maxX = std::max(maxX, c.x);
+    }
+    const unsigned counterCells = (40 + (maxX - minX + 1) + 3) / 4; // 16-bit, per row and column
 
     // Unbounded rows sort in place; a bounded strip sorts through the free part of the buffer
-    // when it holds a copy and the row counters, in place otherwise.
+    // when it holds a copy and the row and column counters, in place otherwise.
     const struct
     {
         int rows;
@@ -309,6 +316,62 @@ TEST_F(RasterizerTest, EdgePixelsGetTheirCoverageAndGlobalAlphaScales)
         EXPECT_TRUE(rasterizer.render(&painter, frame, 40, 0, c.globalAlpha));
         EXPECT_EQ(c.expected, painter.spans) << "global alpha " << int(c.globalAlpha);
     }
+}
+
+// Hands every run of edge pixels on to the per-pixel recording, and notes how long it was.
+class RunRecordingPainter : public RecordingPainter
+{
+public:
+    virtual void paintAlphas(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
+                             const uint8_t* alphas) const
+    {
+        runs.push_back(count);
+        for (int i = 0; i < count; i++)
+        {
+            if (alphas[i] != 0)
+            {
+                paint(destination, static_cast<int16>(offset + i), static_cast<int16>(widgetX + i), widgetY, 1,
+                      alphas[i]);
+            }
+        }
+    }
+    mutable std::vector<int> runs;
+};
+
+TEST_F(RasterizerTest, EdgePixelsThatFollowEachOtherArePaintedAsRuns)
+{
+    // A shallow V in row 0, one unit down or up per pixel: 40 edge pixels in a row, more than
+    // one run holds; a smaller V after a gap in the same row; then a short two-row shape whose
+    // edge pixels alternate with spans.
+    const auto shapes = [](Rasterizer& r)
+    {
+        r.moveTo(0, 0);
+        r.lineTo(20 * PX, 20);
+        r.lineTo(40 * PX, 0);
+        r.moveTo(43 * PX, 0);
+        r.lineTo(45 * PX, 4);
+        r.lineTo(47 * PX, 0);
+        r.moveTo(2 * PX + 8, 2 * PX);
+        r.lineTo(9 * PX + 8, 2 * PX);
+        r.lineTo(8 * PX, 4 * PX);
+        r.lineTo(3 * PX, 4 * PX);
+    };
+    rasterizer.setMaxRender(50, 20);
+    shapes(rasterizer);
+    ASSERT_TRUE(rasterizer.render(&painter, frame, 40, 0, 255)); // one paint call per edge pixel
+
+    RunRecordingPainter runPainter;
+    Rasterizer runs;
+    runs.reset(0, 0);
+    runs.setMaxRender(50, 20);
+    shapes(runs);
+    ASSERT_TRUE(runs.render(&runPainter, frame, 40, 0, 255));
+
+    EXPECT_EQ(painter.spans, runPainter.spans); // the same pixels, alphas and order
+    ASSERT_GE(runPainter.runs.size(), 3u);
+    EXPECT_EQ(32, runPainter.runs[0]); // the long V, cut where a run is full
+    EXPECT_EQ(8, runPainter.runs[1]);
+    EXPECT_EQ(4, runPainter.runs[2]); // the small V, apart from it
 }
 
 TEST_F(RasterizerTest, SpansAreCutAtBothEndsOfTheRenderedWidth)

@@ -45,8 +45,8 @@ TEST(PaintRGB565, LineFromColor)
 }
 
 // The colour painter of the canvas widgets blends its edge pixels itself, with the colour widened
-// once (when built and on every setColor): for every alpha it must give what the line painters
-// give, and stop at its count.
+// once (when built and on every setColor): for every alpha, in a run of one alpha or in a run of
+// its own alphas, it must give what the line painters give, and stop at its count.
 class PainterRGB565Test : public test::CanvasFixture
 {
 };
@@ -75,6 +75,26 @@ TEST_F(PainterRGB565Test, BlendsLikeTheLinePaintersForEveryAlpha)
                                      : rgb565::alphaBlend(native, background, static_cast<uint8_t>(alpha));
                     ASSERT_EQ((std::array<uint16_t, 4>{GUARD, expected, expected, GUARD}), line)
                         << std::hex << color << " on " << background << std::dec << " alpha " << alpha;
+                }
+                // A run with its own alpha for each pixel: every alpha once, 0 leaving the pixel.
+                std::array<uint8_t, 256> alphas;
+                std::array<uint16_t, 258> run;
+                run.fill(background);
+                run.front() = run.back() = GUARD;
+                for (int alpha = 0; alpha <= 255; alpha++)
+                {
+                    alphas[alpha] = static_cast<uint8_t>(alpha);
+                }
+                painter->paintAlphas(reinterpret_cast<uint8_t*>(run.data()), 1, 0, 0, 256, alphas.data());
+                ASSERT_EQ(GUARD, run.front());
+                ASSERT_EQ(GUARD, run.back());
+                for (int alpha = 0; alpha <= 255; alpha++)
+                {
+                    const uint16_t expected =
+                        alpha == 255 ? native
+                                     : rgb565::alphaBlend(native, background, static_cast<uint8_t>(alpha));
+                    ASSERT_EQ(expected, run[1 + alpha])
+                        << std::hex << color << " on " << background << std::dec << " run alpha " << alpha;
                 }
             }
         }

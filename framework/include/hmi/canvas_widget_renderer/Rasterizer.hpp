@@ -79,6 +79,10 @@ private:
     /// Paints the sorted cells from cell up to end, cell (cellX, cellY) being pixel (0, 0).
     void sweep(const Cell* cell, const Cell* end, int cellX, int cellY, const AbstractPainter* const painter,
                uint8_t* buffer, int16 stride, uint8_t xAdjust, uint8_t globalAlpha) const;
+    /// Paints count pixels from area-relative x of a row with the coverage of cover; nothing
+    /// when count is not positive or the coverage rounds to 0.
+    void paintRun(const AbstractPainter* painter, uint8_t* rowStart, uint8_t xAdjust, int x, int16 widgetY,
+                  int count, int cover, uint8_t globalAlpha) const;
 
     Outline outline;
     [[maybe_unused]] int fillingRule; ///< Always FILL_NON_ZERO; kept for the fill rule it names.

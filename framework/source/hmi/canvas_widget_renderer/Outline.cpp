@@ -408,75 +408,78 @@ const Cell* Outline::closeOutlineAndSortCells()
     return outlineCells;
 }
 
-// A strip has few rows, and cells of one pixel need no particular order among themselves: when
-// the free part of the buffer holds a copy and a counter per row, the cells are distributed by
-// row into the copy (a counting sort), each row is put in column order (insertion sort for short
-// rows) and the result is copied back. Otherwise, and for tall areas, quicksort sorts in place.
+// A strip has few rows and columns, so when the free part of the buffer holds a copy of the cells
+// and a 16-bit counter per row and per column, the cells are sorted by two counting passes: by
+// column into the copy, then by row back into place. Both passes keep the order of equal keys, so
+// each row ends up in column order; cells of one pixel keep the order they were made in, which
+// the sweep does not care about. Otherwise, and for tall or wide areas, quicksort sorts in place.
 // The counters live in the buffer too, so the sort needs no stack of its own beyond quicksort's.
 void Outline::sortCells()
 {
     const unsigned MAX_ROWS = 256;
-    const unsigned SHORT_ROW = 16; // cells; longer rows are quicksorted
+    const unsigned MAX_COLUMNS = 1024;
     const unsigned rows = static_cast<unsigned>(maxRenderY);
-    // Past the cells: the cell being accumulated, the sorted copy, then the row counters (16 bits
-    // each, as many cells as they take).
-    const unsigned counterCells = (rows + 1 + 3) / 4;
-    if (maxRenderY <= 0 || rows > MAX_ROWS || numCells > 0xFFFF ||
-        2 * numCells + counterCells > maxCells)
+    if (maxRenderY <= 0 || rows > MAX_ROWS || numCells > 0xFFFF)
     {
         qsortCells(outlineCells, numCells);
         return;
     }
-    Cell* const sorted = outlineCells + numCells + 1;
-    uint16* const rowEnd = reinterpret_cast<uint16*>(sorted + numCells); // after the scatter: one
-                                                                        // past each row's last cell
-    for (unsigned r = 0; r <= rows; r++)
-    {
-        rowEnd[r] = 0;
-    }
+    int minX = outlineCells[0].x;
+    int maxX = minX;
     for (unsigned i = 0; i < numCells; i++)
     {
         // Stored cells lie in rows 0..maxRenderY-1, unless the rows were changed on the way.
-        const unsigned row = static_cast<unsigned>(outlineCells[i].y);
-        if (row >= rows)
+        const Cell& c = outlineCells[i];
+        if (static_cast<unsigned>(c.y) >= rows)
         {
             qsortCells(outlineCells, numCells);
             return;
         }
-        rowEnd[row + 1]++;
+        minX = c.x < minX ? c.x : minX;
+        maxX = c.x > maxX ? c.x : maxX;
     }
-    for (unsigned r = 1; r <= rows; r++)
+    const unsigned columns = static_cast<unsigned>(maxX - minX + 1);
+    // Past the cells: the cell being accumulated, the copy, then the counters (16 bits each,
+    // as many cells as they take).
+    const unsigned counterCells = (columns + rows + 3) / 4;
+    if (columns > MAX_COLUMNS || 2 * numCells + counterCells > maxCells)
     {
-        rowEnd[r] = static_cast<uint16>(rowEnd[r] + rowEnd[r - 1]);
+        qsortCells(outlineCells, numCells);
+        return;
+    }
+    Cell* const copy = outlineCells + numCells + 1;
+    uint16* const columnStart = reinterpret_cast<uint16*>(copy + numCells);
+    uint16* const rowStart = columnStart + columns;
+    for (unsigned i = 0; i < columns + rows; i++)
+    {
+        columnStart[i] = 0;
     }
     for (unsigned i = 0; i < numCells; i++)
     {
-        sorted[rowEnd[outlineCells[i].y]++] = outlineCells[i];
+        columnStart[outlineCells[i].x - minX]++;
+        rowStart[outlineCells[i].y]++;
     }
-    unsigned begin = 0;
-    for (unsigned r = 0; r < rows; r++)
+    // Counts to the first position of each key.
+    const auto startsFromCounts = [](uint16* start, unsigned keys)
     {
-        const unsigned end = rowEnd[r];
-        if (end - begin > SHORT_ROW)
+        uint16 position = 0;
+        for (unsigned k = 0; k < keys; k++)
         {
-            qsortCells(sorted + begin, end - begin);
+            const uint16 count = start[k];
+            start[k] = position;
+            position = static_cast<uint16>(position + count);
         }
-        else
-        {
-            for (unsigned i = begin + 1; i < end; i++)
-            {
-                const Cell c = sorted[i];
-                unsigned j = i;
-                for (; j > begin && sorted[j - 1].x > c.x; j--)
-                {
-                    sorted[j] = sorted[j - 1];
-                }
-                sorted[j] = c;
-            }
-        }
-        begin = end;
+    };
+    startsFromCounts(columnStart, columns);
+    startsFromCounts(rowStart, rows);
+    for (unsigned i = 0; i < numCells; i++)
+    {
+        copy[columnStart[outlineCells[i].x - minX]++] = outlineCells[i];
     }
-    std::memcpy(outlineCells, sorted, numCells * sizeof(Cell));
+    for (unsigned i = 0; i < numCells; i++)
+    {
+        outlineCells[rowStart[copy[i].y]++] = copy[i];
+    }
 }
 
 // Quicksort with median-of-three pivots and an explicit stack; ranges of up to 9 cells are

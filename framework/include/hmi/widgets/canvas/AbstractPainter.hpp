@@ -33,6 +33,13 @@ public:
     virtual void paint(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
                        uint8_t alpha) const = 0;
 
+    /// Paints count (>= 1) pixels from pixel index offset of the frame-buffer row at destination,
+    /// pixel i with its own coverage alphas[i] (the global alpha already applied; 0 leaves the
+    /// pixel). The rasteriser hands the edge pixels of a row that follow each other over in one
+    /// call. By default each pixel of non-zero coverage is one paint call.
+    virtual void paintAlphas(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
+                             const uint8_t* alphas) const;
+
     /// True when format is the frame-buffer format of the display driver or of the auxiliary one.
     static bool compatibleFramebuffer(Bitmap::BitmapFormat format);
 

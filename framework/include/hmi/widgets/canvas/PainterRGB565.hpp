@@ -16,6 +16,8 @@ public:
     virtual void tearDown() const;
     virtual void paint(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
                        uint8_t alpha) const;
+    virtual void paintAlphas(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
+                             const uint8_t* alphas) const;
     virtual void setColor(colortype color);
 
 protected:

@@ -37,6 +37,24 @@ void PainterRGB565::paint(uint8_t* destination, int16 offset, int16 /*widgetX*/,
     }
 }
 
+void PainterRGB565::paintAlphas(uint8_t* destination, int16 offset, int16 /*widgetX*/, int16 /*widgetY*/,
+                                int16 count, const uint8_t* alphas) const
+{
+    uint16_t* const p = reinterpret_cast<uint16_t*>(destination) + offset;
+    for (int16 i = 0; i < count; i++)
+    {
+        const uint8_t alpha = alphas[i];
+        if (alpha == 255)
+        {
+            p[i] = color565;
+        }
+        else if (alpha != 0)
+        {
+            p[i] = pixel::blendLanes(colorLanes, pixel::shiftedLanesOf(p[i]), alpha);
+        }
+    }
+}
+
 void PainterRGB565::setColor(colortype color)
 {
     painterColor = color;
