@@ -91,10 +91,11 @@ TEST(PixelArithmetic, ARGB8888LineMatchesThePixelModelAcrossRunsOfEveryKind)
         }
         for (uint8_t alpha : alphas)
         {
+            // Every third line over black, which the vector lanes blend without the destination.
             std::vector<uint16_t> dst(length + 1);
             for (uint16_t& d : dst)
             {
-                d = static_cast<uint16_t>(random());
+                d = line % 3 == 0 ? 0 : static_cast<uint16_t>(random());
             }
             const std::vector<uint16_t> before = dst;
             // The vector lanes where the core has them, the 32-bit words elsewhere.

@@ -21,6 +21,9 @@
 #if defined(__ARM_FEATURE_DSP)
 #include <arm_acle.h>
 #endif
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 /// 1 where GCC's vector extensions become vector instructions (SSE2, NEON, WebAssembly SIMD):
 /// the eight-pixel blend and the wide fill use them. Elsewhere (Cortex-M and other cores
@@ -291,54 +294,91 @@ inline void fill565(uint16_t* p, uint32_t count, uint16_t value)
 #endif
 }
 
-/// The alpha bytes of four 0xAARRGGBB pixels ORed together, in bits 24-31 and 56-63 of the result.
-inline uint64_t alphaBitsOf4(const uint32_t* p)
-{
-    uint64_t pair[2];
-    std::memcpy(pair, p, sizeof(pair));
-    return (pair[0] | pair[1]) & 0xFF000000FF000000ull;
-}
+/// Eight 16-bit lanes and four 32-bit lanes of one vector register (GCC and Clang extensions).
+typedef uint16_t Lanes16 __attribute__((vector_size(16)));
+typedef uint32_t Lanes32 __attribute__((vector_size(16)));
 
-/// Blends eight 0xAARRGGBB pixels onto eight RGB565 pixels, the replicating way, at global
-/// alpha, in 16-bit vector lanes (GCC vector extensions). The blend is exact at the ends,
-/// so no pixel needs a branch: own alpha 0 yields the destination unchanged (widening by
-/// replication and packing by truncation undo each other), alpha 255 yields the converted
-/// source.
-inline void blend8ARGB8888(uint16_t* dst, const uint32_t* src, uint8_t alpha)
+/// The low and the high 16-bit halves of eight 32-bit words (four in lo, four in hi), in order.
+inline void splitHalves(const Lanes32& lo, const Lanes32& hi, Lanes16& low, Lanes16& high)
 {
-    typedef uint16_t Lanes __attribute__((vector_size(16)));
-    Lanes lo, hi, d;
-    std::memcpy(&lo, src, sizeof(lo)); // pixels 0-3 as (green << 8 | blue, alpha << 8 | red) pairs
-    std::memcpy(&hi, src + 4, sizeof(hi));
-    std::memcpy(&d, dst, sizeof(d));
+#if defined(__SSE2__)
+    // A signed pack keeps a 16-bit pattern exactly when the word holds it sign-extended: fewer
+    // instructions than the general two-register shuffle, which SSE2 lacks.
+    const __m128i l = reinterpret_cast<const __m128i&>(lo);
+    const __m128i h = reinterpret_cast<const __m128i&>(hi);
+    const __m128i lowHalves =
+        _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(l, 16), 16), _mm_srai_epi32(_mm_slli_epi32(h, 16), 16));
+    const __m128i highHalves = _mm_packs_epi32(_mm_srai_epi32(l, 16), _mm_srai_epi32(h, 16));
+    std::memcpy(&low, &lowHalves, sizeof(low));
+    std::memcpy(&high, &highHalves, sizeof(high));
+#else
+    Lanes16 a, b;
+    std::memcpy(&a, &lo, sizeof(a));
+    std::memcpy(&b, &hi, sizeof(b));
 #if defined(__clang__)
     // clang (the fuzz build) spells GCC's two-vector shuffle with constant indices.
-    const Lanes gb = __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14);
-    const Lanes ar = __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15);
+    low = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+    high = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
 #else
-    const Lanes gb = __builtin_shuffle(lo, hi, Lanes{0, 2, 4, 6, 8, 10, 12, 14});
-    const Lanes ar = __builtin_shuffle(lo, hi, Lanes{1, 3, 5, 7, 9, 11, 13, 15});
+    low = __builtin_shuffle(a, b, Lanes16{0, 2, 4, 6, 8, 10, 12, 14});
+    high = __builtin_shuffle(a, b, Lanes16{1, 3, 5, 7, 9, 11, 13, 15});
 #endif
-    const Lanes r = ar & 0xFF;
-    const Lanes g = gb >> 8;
-    const Lanes b = gb & 0xFF;
-    Lanes a = ar >> 8;
-    if (alpha != 255)
+#endif
+}
+
+/// True when the alpha bytes of the eight 0xAARRGGBB pixels lo, hi are all 0.
+inline bool transparent8(const Lanes32& lo, const Lanes32& hi)
+{
+#if defined(__SSE2__)
+    const Lanes32 alphas = (lo | hi) & 0xFF000000u;
+    const __m128i a = reinterpret_cast<const __m128i&>(alphas);
+    return _mm_movemask_epi8(_mm_cmpeq_epi32(a, _mm_setzero_si128())) == 0xFFFF;
+#else
+    const Lanes32 alphas = (lo | hi) & 0xFF000000u;
+    uint64_t w[2];
+    std::memcpy(w, &alphas, sizeof(w));
+    return (w[0] | w[1]) == 0;
+#endif
+}
+
+/// Blends the eight 0xAARRGGBB pixels lo, hi onto eight RGB565 pixels, the replicating way, at
+/// global alpha (255 when opaque), in 16-bit vector lanes. The blend is exact at the ends, so no
+/// pixel needs a branch: own alpha 0 yields the destination unchanged (widening by replication
+/// and packing by truncation undo each other), alpha 255 yields the converted source. Over
+/// eight black pixels the destination's products are 0 and are left out.
+template <bool opaque> inline void blend8ARGB8888(uint16_t* dst, const Lanes32& lo, const Lanes32& hi, uint8_t alpha)
+{
+    Lanes16 gb, ar, d;
+    splitHalves(lo, hi, gb, ar); // (green << 8 | blue) and (alpha << 8 | red) of each pixel
+    std::memcpy(&d, dst, sizeof(d));
+    const Lanes16 r = ar & 0xFF;
+    const Lanes16 g = gb >> 8;
+    const Lanes16 b = gb & 0xFF;
+    Lanes16 a = ar >> 8;
+    if (!opaque)
     {
-        const Lanes x = a * alpha;
+        const Lanes16 x = a * alpha;
         a = (x + 1 + (x >> 8)) >> 8; // div255
     }
-    const Lanes ia = 255 - a;
-    const Lanes dr = (d >> 11) << 3;
-    const Lanes dg = ((d >> 5) & 0x3F) << 2;
-    const Lanes db = (d & 0x1F) << 3;
-    Lanes xr = r * a + (dr | (dr >> 5)) * ia;
-    Lanes xg = g * a + (dg | (dg >> 6)) * ia;
-    Lanes xb = b * a + (db | (db >> 5)) * ia;
+    Lanes16 xr = r * a;
+    Lanes16 xg = g * a;
+    Lanes16 xb = b * a;
+    uint64_t dw[2];
+    std::memcpy(dw, &d, sizeof(dw));
+    if ((dw[0] | dw[1]) != 0)
+    {
+        const Lanes16 ia = 255 - a;
+        const Lanes16 dr = (d >> 11) << 3;
+        const Lanes16 dg = ((d >> 5) & 0x3F) << 2;
+        const Lanes16 db = (d & 0x1F) << 3;
+        xr += (dr | (dr >> 5)) * ia;
+        xg += (dg | (dg >> 6)) * ia;
+        xb += (db | (db >> 5)) * ia;
+    }
     xr = (xr + 1 + (xr >> 8)) >> 8;
     xg = (xg + 1 + (xg >> 8)) >> 8;
     xb = (xb + 1 + (xb >> 8)) >> 8;
-    const Lanes out = ((xr << 8) & 0xF800) | ((xg << 3) & 0x07E0) | (xb >> 3);
+    const Lanes16 out = ((xr << 8) & 0xF800) | ((xg << 3) & 0x07E0) | (xb >> 3);
     std::memcpy(dst, &out, sizeof(out));
 }
 
@@ -377,30 +417,68 @@ inline void blendLineARGB8888Scalar(uint16_t* dst, const uint32_t* src, uint32_t
 }
 
 /// The same with groups of eight skipped when transparent and blended together in vector
-/// lanes otherwise; the last pixels of a line go one by one.
-inline void blendLineARGB8888Vector(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+/// lanes otherwise. The last pixels of a line that fill no group are blended as the line's last
+/// eight pixels, before the other groups change the ones they share, and only they are stored;
+/// a line shorter than a group goes one by one.
+template <bool opaque>
+inline void blendLineARGB8888Lanes(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
 {
-    const uint32_t* const end = src + count;
-    for (; end - src >= 8; src += 8, dst += 8)
+    const uint32_t tail = count % 8;
+    uint16_t last[8];
+    Lanes32 lo, hi;
+    if (count >= 8 && tail != 0)
     {
-        if ((alphaBitsOf4(src) | alphaBitsOf4(src + 4)) != 0)
+        std::memcpy(last, dst + count - 8, sizeof(last));
+        std::memcpy(&lo, src + count - 8, sizeof(lo));
+        std::memcpy(&hi, src + count - 4, sizeof(hi));
+        blend8ARGB8888<opaque>(last, lo, hi, alpha);
+    }
+    for (uint32_t groups = count / 8; groups > 0; groups--, src += 8, dst += 8)
+    {
+        std::memcpy(&lo, src, sizeof(lo));
+        std::memcpy(&hi, src + 4, sizeof(hi));
+        if (!transparent8(lo, hi))
         {
-            blend8ARGB8888(dst, src, alpha);
+            blend8ARGB8888<opaque>(dst, lo, hi, alpha);
         }
     }
-    for (; src != end; src++, dst++)
+    if (tail == 0)
+    {
+        return;
+    }
+    if (count >= 8)
+    {
+        std::memcpy(dst, last + 8 - tail, tail * sizeof(uint16_t));
+        return;
+    }
+    for (const uint32_t* const end = src + tail; src != end; src++, dst++)
     {
         const uint32_t sa = *src >> 24;
-        if (sa == 255 && alpha == 255)
+        if (sa == 255 && opaque)
         {
             *dst = fromColor(*src);
         }
         else if (sa != 0)
         {
-            *dst = blendOntoReplicated(*src, *dst, div255(static_cast<uint16_t>(sa * alpha)));
+            *dst = blendOntoReplicated(*src, *dst, opaque ? static_cast<uint8_t>(sa)
+                                                          : div255(static_cast<uint16_t>(sa * alpha)));
         }
     }
 }
+
+/// blendLineARGB8888Lanes with the global alpha's test taken out of the loop.
+inline void blendLineARGB8888Vector(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
+{
+    if (alpha == 255)
+    {
+        blendLineARGB8888Lanes<true>(dst, src, count, alpha);
+    }
+    else
+    {
+        blendLineARGB8888Lanes<false>(dst, src, count, alpha);
+    }
+}
+
 /// Draws count 0xAARRGGBB pixels onto RGB565 at global alpha (above 0), the replicating way,
 /// in vector lanes where the core has them, else one by one.
 inline void blendLineARGB8888(uint16_t* dst, const uint32_t* src, uint32_t count, uint8_t alpha)
