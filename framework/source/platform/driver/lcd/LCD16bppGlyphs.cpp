@@ -74,28 +74,32 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
         return;
     }
 
-    // The part of the widget on the display, in text coordinates, within the invalidated area.
-    Rect onDisplay(0, 0, static_cast<int16>(HAL::DISPLAY_WIDTH), static_cast<int16>(HAL::DISPLAY_HEIGHT));
-    onDisplay = Rect(static_cast<int16>(onDisplay.x - widgetArea.x),
-                     static_cast<int16>(onDisplay.y - widgetArea.y), onDisplay.width, onDisplay.height);
-    Rect visible(0, 0, widgetArea.width, widgetArea.height);
-    const Rect own = visible;
-    const int vx0 = visible.x > onDisplay.x ? visible.x : onDisplay.x;
-    const int vy0 = visible.y > onDisplay.y ? visible.y : onDisplay.y;
-    const int vx1 = visible.right() < onDisplay.right() ? visible.right() : onDisplay.right();
-    const int vy1 = visible.bottom() < onDisplay.bottom() ? visible.bottom() : onDisplay.bottom();
+    // The part of the widget on the display, in widget coordinates, then turned into text
+    // coordinates, within the invalidated area.
+    int vx0 = widgetArea.x < 0 ? -widgetArea.x : 0;
+    int vy0 = widgetArea.y < 0 ? -widgetArea.y : 0;
+    int vx1 = HAL::DISPLAY_WIDTH - widgetArea.x;
+    int vy1 = HAL::DISPLAY_HEIGHT - widgetArea.y;
+    vx1 = widgetArea.width < vx1 ? widgetArea.width : vx1;
+    vy1 = widgetArea.height < vy1 ? widgetArea.height : vy1;
     if (vx1 <= vx0 || vy1 <= vy0)
     {
         return;
     }
-    visible = Rect(static_cast<int16>(vx0), static_cast<int16>(vy0), static_cast<int16>(vx1 - vx0),
-                   static_cast<int16>(vy1 - vy0));
-    rotateRect(visible, own, rotation);
-    const int clipX0 = visible.x > invalidatedArea.x ? visible.x : invalidatedArea.x;
-    const int clipY0 = visible.y > invalidatedArea.y ? visible.y : invalidatedArea.y;
-    const int clipX1 = visible.right() < invalidatedArea.right() ? visible.right() : invalidatedArea.right();
-    const int clipY1 =
-        visible.bottom() < invalidatedArea.bottom() ? visible.bottom() : invalidatedArea.bottom();
+    if (rotation != TEXT_ROTATE_0)
+    {
+        Rect visible(static_cast<int16>(vx0), static_cast<int16>(vy0), static_cast<int16>(vx1 - vx0),
+                     static_cast<int16>(vy1 - vy0));
+        rotateRect(visible, Rect(0, 0, widgetArea.width, widgetArea.height), rotation);
+        vx0 = visible.x;
+        vy0 = visible.y;
+        vx1 = visible.right();
+        vy1 = visible.bottom();
+    }
+    const int clipX0 = vx0 > invalidatedArea.x ? vx0 : invalidatedArea.x;
+    const int clipY0 = vy0 > invalidatedArea.y ? vy0 : invalidatedArea.y;
+    const int clipX1 = vx1 < invalidatedArea.right() ? vx1 : invalidatedArea.right();
+    const int clipY1 = vy1 < invalidatedArea.bottom() ? vy1 : invalidatedArea.bottom();
 
     // Visible image columns [c0, c1) and rows [r0, r1).
     const int imageX = x + glyph->left;
@@ -116,12 +120,18 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
         return;
     }
 
-    int16 fx = static_cast<int16>(
-        realX(widgetArea, static_cast<int16>(imageX + c0), static_cast<int16>(y + r0), rotation));
-    int16 fy = static_cast<int16>(
-        realY(widgetArea, static_cast<int16>(imageX + c0), static_cast<int16>(y + r0), rotation));
-    DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
+    // The first visible pixel on the display, then in the frame buffer.
+    const int16 tx = static_cast<int16>(imageX + c0);
+    const int16 ty = static_cast<int16>(y + r0);
+    int16 fx = static_cast<int16>(rotation == TEXT_ROTATE_0 ? widgetArea.x + tx
+                                                            : realX(widgetArea, tx, ty, rotation));
+    int16 fy = static_cast<int16>(rotation == TEXT_ROTATE_0 ? widgetArea.y + ty
+                                                            : realY(widgetArea, tx, ty, rotation));
     const bool rotatedDisplay = HAL::DISPLAY_ROTATION == rotate90;
+    if (rotatedDisplay)
+    {
+        DisplayTransformation::transformDisplayToFrameBuffer(fx, fy);
+    }
     const int rowBits = byteAlignRow ? ((width * bitsPerPixel + 7) & ~7) : width * bitsPerPixel;
 
     // Glyph rows run along frame-buffer lines when the text turns with the display; then the
@@ -144,13 +154,16 @@ void LCD16bpp::drawGlyph(uint16_t* wbuf16, Rect widgetArea, int16_t x, int16_t y
     }
 
     uint16_t* const frameBuffer = wbuf16 ? wbuf16 : HAL::getInstance()->lockFrameBuffer();
-    const int pixelStep = nextPixel(rotatedDisplay, rotation);
-    const int lineStep = nextLine(rotatedDisplay, rotation);
+    const int lineLength = getFramebufferStride() / 2;
+    // Unturned text on an unturned display steps along lines and down by lines.
+    const bool unturned = rotation == TEXT_ROTATE_0 && !rotatedDisplay;
+    const int pixelStep = unturned ? 1 : nextPixel(rotatedDisplay, rotation);
+    const int lineStep = unturned ? lineLength : nextLine(rotatedDisplay, rotation);
     const glyph::Ink ink(color.color, alpha);
     const int count = c1 - c0;
 
     // Pixel offsets into the frame buffer: they step by whole lines or pixels in any direction.
-    int32 rowOffset = fx + static_cast<int32>(fy) * (getFramebufferStride() / 2);
+    int32 rowOffset = fx + static_cast<int32>(fy) * lineLength;
     uint32_t bit = static_cast<uint32_t>(r0 * rowBits + c0 * bitsPerPixel);
     bool drawn = false;
 #if HMI_GLYPH_ROW_VECTORS
