@@ -89,9 +89,14 @@ for cpu in cortex-m7 cortex-m3 cortex-m7-trimmed; do
 done
 
 # The boot screen on a board whose display is an SPI panel: drawn in line blocks into the panel
-# model, the images are the panel's memory.
-run_board "$work/panel/boot" cortex-m3 --panel --headless --frames 241 --input "$here/boot.txt" --screenshot boot_end.png ||
-    fail "cortex-m3 panel: the boot screen run failed"
+# model, the images are the panel's memory. All its RAM is the 16 KB block RAM, the stack taking
+# what data leaves: a stack used to its last word may have run over the data.
+run_board "$work/panel/boot" cortex-m3 --panel --headless --frames 241 --input "$here/boot.txt" --screenshot boot_end.png \
+    --stack-usage >"$work/panel-stack.txt" || fail "cortex-m3 panel: the boot screen run failed"
+read -r used reserved < <(sed -n 's/^stack: \([0-9]*\) of \([0-9]*\) bytes used$/\1 \2/p' "$work/panel-stack.txt") || true
+if [ -z "${used:-}" ] || [ "$used" -ge "$reserved" ]; then
+    fail "cortex-m3 panel: the stack ($(cat "$work/panel-stack.txt")) does not stay within the 16 KB of RAM"
+fi
 same_files "$work/desktop/boot" "$work/panel/boot" "cortex-m3 panel boot screen"
 compared=$((compared + 1))
 "$desktop/bin/norvax_simulator" --headless --frames 241 --compare "$work/panel/boot/boot_end.png" ||
