@@ -183,6 +183,10 @@ bool HALSDL2::sdl_init(int /*argcount*/, char** args)
 
     setProgramPath(args ? args[0] : 0);
 
+    if (!headless)
+    {
+        DisplayConnection::prepare();
+    }
     const SimulatorWindow::Start start = SimulatorWindow::startSystem(!headless);
     if (start == SimulatorWindow::FAILED)
     {

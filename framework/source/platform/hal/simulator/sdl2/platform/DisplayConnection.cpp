@@ -43,16 +43,34 @@ struct RequestError
 typedef int (*ErrorHandler)(void* display, RequestError* error);
 typedef ErrorHandler (*SetErrorHandler)(ErrorHandler handler);
 
-// A request that fails is reported and the program carries on. The usual cause is a request
-// about a window that is already gone, such as a message to the window F4 has just replaced;
-// Xlib's own handler would end the program for it.
+// Xlib's numbers for the one failure that is part of normal work.
+const unsigned char SEND_EVENT_REQUEST = 25;
+const unsigned char BAD_WINDOW_ERROR = 3;
+
+// A request that fails is reported and the program carries on; Xlib's own handler would end
+// the program for it. A message to a window that is already gone (one F4 has just replaced, or
+// SDL's wake-up message racing the window's destruction at the end) is normal and not reported.
 int onRequestFailed(void*, RequestError* error)
 {
+    if (error->requestCode == SEND_EVENT_REQUEST && error->errorCode == BAD_WINDOW_ERROR)
+    {
+        return 0;
+    }
     hmi_printf("X request %u failed with error %u (resource 0x%lx); carrying on\n",
                static_cast<unsigned>(error->requestCode), static_cast<unsigned>(error->errorCode),
                error->resourceId);
     return 0;
 }
+
+void catchFailedRequests(void* xlib)
+{
+    SetErrorHandler setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (setErrorHandler)
+    {
+        setErrorHandler(onRequestFailed);
+    }
+}
+
 /// The X display of the last window settled; SDL keeps it open until its video shutdown.
 void* lastDisplay = 0;
 } // namespace
@@ -84,6 +102,18 @@ void DisplayConnection::settle(SDL_Window* window)
     dlclose(xlib);
 }
 
+void DisplayConnection::prepare()
+{
+    // Xlib comes in with SDL; only look it up, never load a second one.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (!xlib)
+    {
+        return;
+    }
+    catchFailedRequests(xlib);
+    dlclose(xlib);
+}
+
 void DisplayConnection::watch()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -102,11 +132,7 @@ void DisplayConnection::watch()
     {
         setHandler(onConnectionLost);
     }
-    SetErrorHandler setErrorHandler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-    if (setErrorHandler)
-    {
-        setErrorHandler(onRequestFailed);
-    }
+    catchFailedRequests(xlib);
     dlclose(xlib);
 }
 } // namespace hmi

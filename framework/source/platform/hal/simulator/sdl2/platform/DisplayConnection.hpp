@@ -20,6 +20,15 @@ public:
     /// The line printed when the connection is lost.
     static const char* const LOST_MESSAGE;
 
+    /**
+     * Installs the handler of failed requests before SDL starts its video driver. SDL keeps
+     * the handler it finds aside and puts it back when it shuts down, just before it closes
+     * its connections; an error that arrives only then (SDL's wake-up message to a window
+     * that is already gone, sent over a connection of its own) must meet ours, not Xlib's
+     * default, which ends the program with status 1. Does nothing when Xlib is not loaded.
+     */
+    static void prepare();
+
     /** Installs the handlers when the video driver is X11; does nothing elsewhere. */
     static void watch();
 
