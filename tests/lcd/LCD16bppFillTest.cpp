@@ -36,8 +36,9 @@ TEST_F(LCD16bppFill, OpaqueFillCoversExactlyTheRectangleForAnyAlignment)
         {8, 0, 0, 5, 2, 1}, // buffer itself off a word boundary
         {7, 1, 1, 4, 3, 0}, // odd line length: every pixel stored singly
         {7, 0, 0, 7, 4, 1}, {1, 0, 0, 1, 5, 0},
+        {40, 2, 1, 36, 2, 1}, // lines long enough for bytewise stores
     };
-    // Black and white are pixels of two equal bytes, which whole lines may store bytewise.
+    // Black and white are pixels of two equal bytes, which whole or long lines may store bytewise.
     const colortype colors[] = {0xFF204080, 0xFF000000, 0xFFFFFFFF};
     for (const colortype color : colors)
         for (const FillCase& c : cases)
@@ -45,7 +46,7 @@ TEST_F(LCD16bppFill, OpaqueFillCoversExactlyTheRectangleForAnyAlignment)
             SCOPED_TRACE(testing::Message()
                          << "stride " << c.stride << " rect " << c.x << "," << c.y << "," << c.w << "," << c.h
                          << " start " << c.startPixel << " colour " << std::hex << color.color);
-            alignas(4) uint16_t memory[2 + 8 * 6 + 2];
+            alignas(4) uint16_t memory[2 + 40 * 3 + 2];
             for (uint16_t& m : memory)
             {
                 m = GUARD;

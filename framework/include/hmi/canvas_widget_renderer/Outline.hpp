@@ -58,6 +58,7 @@ private:
     void setCurCell(int x, int y);
     void setCurCellNew(int x, int y);
     void addCurCell();
+    void noteMaxNumCells();
 
     void sortCells();
     static void qsortCells(Cell* const start, unsigned num);

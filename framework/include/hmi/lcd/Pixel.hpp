@@ -190,6 +190,30 @@ inline uint16_t blendOntoReplicated32(uint32_t rgb, uint16_t d, uint32_t a)
     return static_cast<uint16_t>(((xrb >> 8) & 0xF800) | ((xg << 3) & 0x07E0) | ((xrb & 0xFF) >> 3));
 }
 
+/// Red and blue of an RGB565 pixel widened by shifting, in the halves of a word (0x00RR00BB).
+inline uint32_t shiftedRedBlueOf(uint16_t c)
+{
+    return ((c & 0xF800u) << 8) | ((c & 0x001Fu) << 3);
+}
+
+/// Green of an RGB565 pixel widened by shifting.
+inline uint32_t shiftedGreenOf(uint16_t c)
+{
+    return (c & 0x07E0u) >> 3;
+}
+
+/// Blends a source given as shiftedRedBlueOf and shiftedGreenOf onto d widened by shifting, in
+/// 32-bit words; equal to blendLanes of both shift-widened. Inlined even where the build
+/// optimises for size: it runs once per pixel.
+__attribute__((always_inline)) inline uint16_t blendShifted32(uint32_t sourceRedBlue, uint32_t sourceGreen,
+                                                              uint16_t d, uint32_t a)
+{
+    const uint32_t ia = 255 - a;
+    const uint32_t xrb = div255rb(sourceRedBlue * a + shiftedRedBlueOf(d) * ia);
+    const uint32_t xg = div255(static_cast<uint16_t>(sourceGreen * a + shiftedGreenOf(d) * ia));
+    return static_cast<uint16_t>(((xrb >> 8) & 0xF800) | ((xg << 3) & 0x07E0) | ((xrb & 0xFF) >> 3));
+}
+
 // Palettes: a 4-byte header (format, compression, entry count) and then the entries, read
 // byte-wise because palette data carries no alignment.
 

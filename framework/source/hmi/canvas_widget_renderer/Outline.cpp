@@ -32,6 +32,10 @@
 
 #include <cstring>
 
+// The helpers of the cell stepping run once per cell or piece: inlined even where the build
+// optimises for size, whose calls would cost more than their bodies.
+#define OUTLINE_INLINE inline __attribute__((always_inline))
+
 namespace hmi
 {
 namespace
@@ -42,7 +46,7 @@ const int SUBPIXEL_MASK = SUBPIXEL_SCALE - 1;   // fraction part of a 1/32 coord
 const int16 NO_CELL = 0x7FFF;                   // a position no real cell has
 const int RANGE = (1 << 14) * SUBPIXEL_SCALE;   // 1/32 units: the box the stepping holds in
 
-inline bool inRange(int x, int y)
+OUTLINE_INLINE bool inRange(int x, int y)
 {
     return x >= -RANGE && x <= RANGE && y >= -RANGE && y <= RANGE;
 }
@@ -53,19 +57,19 @@ inline int clampToRange(double v)
 }
 
 // Pixel of a 1/32 coordinate (floor, also for negative values).
-inline int pixelOf(int v)
+OUTLINE_INLINE int pixelOf(int v)
 {
     return v >> SUBPIXEL_SHIFT;
 }
 
 // Sub-pixel part 0..31 of a 1/32 coordinate.
-inline int fractionOf(int v)
+OUTLINE_INLINE int fractionOf(int v)
 {
     return v & SUBPIXEL_MASK;
 }
 
 // Floor division by a positive divisor: q rounded toward minus infinity, 0 <= r < d.
-inline void floorDivide(int n, int d, int& q, int& r)
+OUTLINE_INLINE void floorDivide(int n, int d, int& q, int& r)
 {
     q = n / d;
     r = n % d;
@@ -89,6 +93,7 @@ Outline::~Outline()
 {
     outlineCells = 0;
     curCellPtr = 0;
+    noteMaxNumCells();
     CanvasWidgetRenderer::numCellsUsed(maxNumCells);
     CanvasWidgetRenderer::numCellsMissing(numCells > maxCells ? numCells - maxCells : 0);
 }
@@ -99,13 +104,14 @@ void Outline::reset()
     maxCells = CanvasWidgetRenderer::getOutlineBufferSize() / sizeof(Cell);
     HMI_ASSERT(maxCells > 1 && "Not enough memory for CWR");
     maxCells -= 1;
+    noteMaxNumCells();
     numCells = 0;
     curCellPtr = outlineCells;
     curCellPtr->set(NO_CELL, NO_CELL, 0, 0);
     flags = SORT_REQUIRED;
 }
 
-inline void Outline::setCurCell(int x, int y)
+OUTLINE_INLINE void Outline::setCurCell(int x, int y)
 {
     if (curCellPtr->x != x || curCellPtr->y != y)
     {
@@ -114,14 +120,14 @@ inline void Outline::setCurCell(int x, int y)
     }
 }
 
-inline void Outline::setCurCellNew(int x, int y)
+OUTLINE_INLINE void Outline::setCurCellNew(int x, int y)
 {
     HMI_ASSERT(curCellPtr->x != x || curCellPtr->y != y);
     addCurCell();
     curCellPtr->set(x, y, 0, 0);
 }
 
-inline void Outline::addCurCell()
+OUTLINE_INLINE void Outline::addCurCell()
 {
     if ((curCellPtr->area | curCellPtr->cover) != 0 && curCellPtr->y >= 0 && curCellPtr->y < maxRenderY)
     {
@@ -135,10 +141,16 @@ inline void Outline::addCurCell()
             curCellPtr++;
         }
         numCells++;
-        if (numCells > maxNumCells)
-        {
-            maxNumCells = numCells;
-        }
+    }
+}
+
+// numCells only grows between resets, so its high-water mark is taken when it is reset and at the
+// end, not for every cell.
+void Outline::noteMaxNumCells()
+{
+    if (numCells > maxNumCells)
+    {
+        maxNumCells = numCells;
     }
 }
 
@@ -175,7 +187,7 @@ void Outline::lineTo(int x, int y)
     }
 }
 
-void Outline::renderScanline(int ey, int x1, int y1, int x2, int y2)
+OUTLINE_INLINE void Outline::renderScanline(int ey, int x1, int y1, int x2, int y2)
 {
     int ex1 = pixelOf(x1);
     const int ex2 = pixelOf(x2);

@@ -77,7 +77,7 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
         const int row = cell->y;
         const int16 widgetY = static_cast<int16>(row - cellY + offsetY);
         uint8_t* const rowStart = buffer + stride * (row - cellY);
-        const auto paintEdges = [&]()
+        const auto paintEdges = [&]() __attribute__((always_inline))
         {
             painter->paintAlphas(rowStart, static_cast<int16>(xAdjust + runFirst),
                                  static_cast<int16>(runFirst + offsetX), widgetY, static_cast<int16>(runLength),

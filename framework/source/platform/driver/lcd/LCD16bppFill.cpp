@@ -18,6 +18,13 @@ using blit::hasCap;
 using pixel::blendChannel;
 using pixel::blendOntoReplicated;
 
+namespace
+{
+#if HMI_PIXEL_VECTORS
+const int16 MEMSET_LINE = 32; // pixels: from here a line of two equal bytes goes to memset
+#endif
+} // namespace
+
 void LCD16bpp::fillRect(const Rect& rect, colortype color, uint8_t alpha)
 {
     if (alpha == 0 || rect.isEmpty())
@@ -128,6 +135,17 @@ void LCD16bpp::fillBuffer(uint8_t* const destination, uint16_t pixelStride, cons
         pixel::fill565(p, count, native);
         return;
     }
+#if HMI_PIXEL_VECTORS
+    // Likewise for lines long enough that the C library's set-up pays.
+    if ((native >> 8) == (native & 0xFF) && width >= MEMSET_LINE)
+    {
+        for (int16 y = 0; y < height; y++, p += pixelStride)
+        {
+            std::memset(p, native & 0xFF, static_cast<uint32_t>(width) * sizeof(uint16_t));
+        }
+        return;
+    }
+#endif
     for (int16 y = 0; y < height; y++, p += pixelStride)
     {
         pixel::fill565(p, static_cast<uint32_t>(width), native);
