@@ -130,6 +130,26 @@ TEST_F(HALSDL2ConversionTest, EveryFrameBufferFormatBecomesBlueGreenRed)
     }
 }
 
+TEST_F(HALSDL2ConversionTest, EveryRGB565ValueBecomesItsChannelsWidenedByReplication)
+{
+    frameBufferSize(256, 256);
+    std::vector<uint16> buffer(256 * 256);
+    for (size_t i = 0; i < buffer.size(); i++)
+    {
+        buffer[i] = static_cast<uint16>(i);
+    }
+    const std::vector<Bgr> out = image(presentation.toFrameBuffer24(buffer.data(), Bitmap::RGB565), buffer.size());
+    for (unsigned w = 0; w < 65536; w++)
+    {
+        const unsigned r8 = (w >> 8) & 0xF8;
+        const unsigned g8 = (w >> 3) & 0xFC;
+        const unsigned b8 = (w << 3) & 0xF8;
+        const Bgr expected = {static_cast<uint8>(b8 | (b8 >> 5)), static_cast<uint8>(g8 | (g8 >> 6)),
+                              static_cast<uint8>(r8 | (r8 >> 5))};
+        ASSERT_EQ(expected, out[w]) << "pixel " << w;
+    }
+}
+
 TEST_F(HALSDL2ConversionTest, RGB888IsBorrowedAndAGrowingFrameBufferGetsALargerImage)
 {
     frameBufferSize(2, 1);
@@ -229,8 +249,8 @@ TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItAndMatchesAFullConve
         const Rect all(0, 0, HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
         shown.toDisplay24(shown.toFrameBuffer24(fb, Bitmap::RGB565, &all), &all);
 
-        // A frame changes the frame-buffer area (30, 100, 40, 10); a pixel beside it in the
-        // same rows and one in row 0 change unflushed.
+        // A frame changes the frame-buffer area (30, 100, 40, 10); two pixels beside it in the
+        // same rows (one right after it) and one in row 0 change unflushed.
         for (int y = 100; y < 110; y++)
         {
             for (int x = 30; x < 70; x++)
@@ -238,7 +258,7 @@ TEST_F(HALSDL2ConversionTest, PresentingAnAreaConvertsOnlyItAndMatchesAFullConve
                 fb[y * 240 + x] = 0xF800;
             }
         }
-        const int unflushed[] = {5, 105 * 240 + 200};
+        const int unflushed[] = {5, 105 * 240 + 200, 105 * 240 + 70};
         for (int i : unflushed)
         {
             fb[i] = 0x07E0;

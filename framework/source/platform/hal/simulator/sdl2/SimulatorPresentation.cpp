@@ -50,6 +50,40 @@ bool isWritableFormat(Uint32 format)
            format == SDL_PIXELFORMAT_BGR24;
 }
 
+/// The format of the display texture. The software renderer copies a texture onto the window
+/// surface: in the surface's own format that copy is a plain copy of the rows, in any other a
+/// conversion of every pixel. Other renderers take their own first format, which needs no
+/// conversion when the texture is drawn. The 24-bit image is converted into it while it is
+/// copied in.
+Uint32 textureFormatFor(SDL_Renderer* renderer)
+{
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.num_texture_formats == 0)
+    {
+        return SDL_PIXELFORMAT_ARGB8888;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(renderer);
+    const Uint32 windowFormat = window ? SDL_GetWindowPixelFormat(window) : Uint32(SDL_PIXELFORMAT_UNKNOWN);
+    if ((info.flags & SDL_RENDERER_SOFTWARE) != 0 && isWritableFormat(windowFormat))
+    {
+        for (Uint32 i = 0; i < info.num_texture_formats; i++)
+        {
+            if (info.texture_formats[i] == windowFormat)
+            {
+                return windowFormat;
+            }
+        }
+    }
+    return isWritableFormat(info.texture_formats[0]) ? info.texture_formats[0] : Uint32(SDL_PIXELFORMAT_ARGB8888);
+}
+
+/// The 32-bit pixel of a texture of the given format (opaque alpha) from the blue-green-red
+/// pixel bgr read as a little-endian word (blue in bits 0-7, red in bits 16-23).
+inline Uint32 texturePixel(Uint32 bgr, bool redHigh)
+{
+    return 0xFF000000u | (redHigh ? bgr : __builtin_bswap32(bgr) >> 8);
+}
+
 /// Writes count blue-green-red pixels into one row of a texture of the given format.
 void writePixels(uint8* to, const uint8* from, int count, SDL_PixelFormatEnum format)
 {
@@ -61,12 +95,72 @@ void writePixels(uint8* to, const uint8* from, int count, SDL_PixelFormatEnum fo
     // 32-bit words with opaque alpha: red in bits 23-16 (ARGB, XRGB) or 7-0 (ABGR, XBGR).
     const bool redHigh = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888;
     Uint32* out = reinterpret_cast<Uint32*>(to);
-    for (int x = 0; x < count; x++, from += 3)
+    int x = 0;
+    // Four pixels are three little-endian words.
+    for (; x + 4 <= count; x += 4, from += 12)
     {
-        const Uint32 b = from[0];
-        const Uint32 g = from[1];
-        const Uint32 r = from[2];
-        out[x] = 0xFF000000u | (redHigh ? (r << 16 | g << 8 | b) : (b << 16 | g << 8 | r));
+        Uint32 w[3];
+        memcpy(w, from, sizeof(w));
+        out[x] = texturePixel(w[0] & 0xFFFFFF, redHigh);
+        out[x + 1] = texturePixel((w[0] >> 24) | ((w[1] & 0xFFFF) << 8), redHigh);
+        out[x + 2] = texturePixel((w[1] >> 16) | ((w[2] & 0xFF) << 16), redHigh);
+        out[x + 3] = texturePixel(w[2] >> 8, redHigh);
+    }
+    for (; x < count; x++, from += 3)
+    {
+        out[x] = texturePixel(from[0] | (from[1] << 8) | (static_cast<Uint32>(from[2]) << 16), redHigh);
+    }
+}
+
+/// The blue-green-red bytes of every RGB565 pixel, as a little-endian word (blue in bits 0-7),
+/// in two halves: each 8-bit channel widened by replication takes its bits from one byte of
+/// the pixel, except green, whose top three bits come from the high byte and the next three
+/// from the low one; replicated, the high byte's three fill bits 5-7 and (their top two
+/// again) 0-1, the low byte's bits 2-4. No bit has two sources, so the halves are ORed.
+struct RGB565ToBGR
+{
+    RGB565ToBGR()
+    {
+        for (unsigned byte = 0; byte < 256; byte++)
+        {
+            low[byte] = bgrOf(static_cast<uint16>(byte));
+            high[byte] = bgrOf(static_cast<uint16>(byte << 8));
+        }
+    }
+    static Uint32 bgrOf(uint16 v)
+    {
+        return pixel::replicatedBlue(v) | (pixel::replicatedGreen(v) << 8) |
+               (static_cast<Uint32>(pixel::replicatedRed(v)) << 16);
+    }
+    Uint32 operator()(uint16 v) const { return low[v & 0xFF] | high[v >> 8]; }
+
+    Uint32 low[256];
+    Uint32 high[256];
+};
+
+const RGB565ToBGR& rgb565ToBGR()
+{
+    static const RGB565ToBGR table;
+    return table;
+}
+
+/// Writes count RGB565 pixels as blue-green-red bytes.
+void convertRGB565(uint8* dst, const uint16* src, int count)
+{
+    const RGB565ToBGR& bgr = rgb565ToBGR();
+    // Each pixel is stored as a whole word whose top byte the next pixel overwrites; the last
+    // one byte by byte, so nothing after it is touched.
+    for (; count > 1; count--, src++, dst += 3)
+    {
+        const Uint32 p = bgr(*src);
+        memcpy(dst, &p, sizeof(p));
+    }
+    if (count == 1)
+    {
+        const Uint32 p = bgr(*src);
+        dst[0] = static_cast<uint8>(p);
+        dst[1] = static_cast<uint8>(p >> 8);
+        dst[2] = static_cast<uint8>(p >> 16);
     }
 }
 
@@ -219,11 +313,7 @@ void SimulatorPresentation::convertArea(const uint16* src, Bitmap::BitmapFormat 
         switch (format)
         {
         case Bitmap::RGB565:
-            for (int x = x0; x < x1; x++, dst += 3)
-            {
-                const uint16 v = src[first + x];
-                putBGR(dst, pixel::replicatedRed(v), pixel::replicatedGreen(v), pixel::replicatedBlue(v));
-            }
+            convertRGB565(dst, src + first + x0, x1 - x0);
             break;
         case Bitmap::ARGB8888:
             // Little-endian 32-bit words: blue, green, red, alpha in memory; alpha is not shown.
@@ -394,15 +484,7 @@ void SimulatorPresentation::upload(SDL_Renderer* renderer, const Rect& area, con
         {
             SDL_DestroyTexture(displayTexture);
         }
-        // The renderer's own first format needs no conversion when the texture is drawn; the
-        // 24-bit image is converted into it while it is copied in.
-        SDL_RendererInfo info;
-        displayTextureFormat = SDL_PIXELFORMAT_ARGB8888;
-        if (SDL_GetRendererInfo(renderer, &info) == 0 && info.num_texture_formats > 0 &&
-            isWritableFormat(info.texture_formats[0]))
-        {
-            displayTextureFormat = info.texture_formats[0];
-        }
+        displayTextureFormat = textureFormatFor(renderer);
         displayTexture = SDL_CreateTexture(renderer, displayTextureFormat, SDL_TEXTUREACCESS_STREAMING,
                                            HAL::DISPLAY_WIDTH, HAL::DISPLAY_HEIGHT);
         displayTextureWidth = HAL::DISPLAY_WIDTH;
@@ -465,28 +547,34 @@ bool SimulatorPresentation::compose(SDL_Renderer* renderer, SDL_Surface* skin, b
     // Where the back buffer still holds the last window, only the changed area is drawn: the
     // clip keeps every copy below to it.
     const bool partial = windowArea && keepsBackBuffer && windowComplete;
+    const Rect display = placement.toWindow(
+        Rect(0, 0, static_cast<int16>(displayTextureWidth), static_cast<int16>(displayTextureHeight)));
+    // The display texture replaces what lies under it (it is drawn without blending), so a
+    // changed area inside it needs neither the background nor a skin under the display.
+    const bool onlyDisplay = partial && displayTexture && display.includes(*windowArea);
     SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
     if (partial)
     {
         const SDL_Rect clip = {windowArea->x, windowArea->y, windowArea->width, windowArea->height};
         SDL_RenderSetClipRect(renderer, &clip);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-        SDL_RenderFillRect(renderer, &clip);
+        if (!onlyDisplay)
+        {
+            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+            SDL_RenderFillRect(renderer, &clip);
+        }
     }
     else
     {
         SDL_RenderSetClipRect(renderer, 0);
         SDL_RenderClear(renderer);
     }
-    if (skinTexture && skinUnder)
+    if (skinTexture && skinUnder && !onlyDisplay)
     {
         SDL_RenderCopy(renderer, skinTexture, 0, 0);
     }
     if (displayTexture)
     {
-        const Rect r = placement.toWindow(
-            Rect(0, 0, static_cast<int16>(displayTextureWidth), static_cast<int16>(displayTextureHeight)));
-        const SDL_Rect dst = {r.x, r.y, r.width, r.height};
+        const SDL_Rect dst = {display.x, display.y, display.width, display.height};
         SDL_RenderCopy(renderer, displayTexture, 0, &dst);
     }
     if (skinTexture && !skinUnder)
