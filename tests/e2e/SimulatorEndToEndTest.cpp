@@ -46,6 +46,23 @@ void sleepMs(int ms)
 }
 
 /// Polls until done() holds or timeoutMs pass; returns done()'s last answer.
+static std::string readText(const std::string& path)
+{
+    std::string text;
+    FILE* file = fopen(path.c_str(), "rb");
+    if (file)
+    {
+        char buffer[4096];
+        size_t n;
+        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        {
+            text.append(buffer, n);
+        }
+        fclose(file);
+    }
+    return text;
+}
+
 bool waitFor(const std::function<bool()>& done, int timeoutMs = 10000)
 {
     for (int waited = 0; waited < timeoutMs; waited += 20)
@@ -409,7 +426,7 @@ protected:
         setenv("SDL_VIDEODRIVER", "x11", 1);
         simulator = spawn({path}, folder, folder + "/output.txt");
         unsetenv("SDL_VIDEODRIVER");
-        ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+        ASSERT_TRUE(waitForSettledWindow()) << noWindow();
         xdotool("mousemove 400 300");
         xdotool("windowfocus --sync " + window);
     }
@@ -422,6 +439,22 @@ protected:
     {
         return capture("xdotool search --onlyvisible --name '^" + windowTitle() +
                        "' 2>/dev/null | tail -n 1");
+    }
+
+    /// Why no window came, for the failure message: whether the simulator still runs (and how
+    /// it ended otherwise) and what it printed.
+    std::string noWindow()
+    {
+        std::string state = "still running";
+        int status = 0;
+        if (simulator > 0 && waitpid(simulator, &status, WNOHANG) == simulator)
+        {
+            simulator = -1;
+            state = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
+                                      : "ended by signal " + std::to_string(WTERMSIG(status));
+        }
+        return "no simulator window (the simulator " + state + "); it printed: " +
+               readText(folder + "/output.txt");
     }
 
     /// Waits for the window (other than `replaced`, when given) and keeps it in `window`: SDL
@@ -704,7 +737,7 @@ TEST_F(SimulatorEndToEndTest, RapidF4PressesDoNotEndTheProgram)
            "sleep 0.05; done >/dev/null 2>&1");
     int status = 0;
     EXPECT_NE(simulator, waitpid(simulator, &status, WNOHANG)) << "the simulator ended";
-    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    ASSERT_TRUE(waitForSettledWindow()) << noWindow();
     xdotool("windowfocus --sync " + window);
     Image shot;
     ASSERT_FALSE(screenshot(shot).empty());
@@ -749,23 +782,6 @@ TEST_F(SimulatorEndToEndTest, RightButtonDragMovesTheWindow)
         << x0 << "," << y0 << " -> " << x1 << "," << y1;
 }
 
-static std::string readText(const std::string& path)
-{
-    std::string text;
-    FILE* file = fopen(path.c_str(), "rb");
-    if (file)
-    {
-        char buffer[4096];
-        size_t n;
-        while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
-        {
-            text.append(buffer, n);
-        }
-        fclose(file);
-    }
-    return text;
-}
-
 // Escape right after F4 replaced the window (after a zoom, with F5): SDL's last messages to the
 // old window once failed under Xlib's default handler at shutdown ("BadWindow ... X_SendEvent",
 // status 1), about one run in eight. Each request is settled while our handler is in place.
@@ -778,7 +794,7 @@ TEST_F(SimulatorEndToEndTest, EscapeAfterF4ReplacedTheWindowEndsNormally)
             setenv("SDL_VIDEODRIVER", "x11", 1);
             simulator = spawn({SIMULATOR}, folder, folder + "/output.txt");
             unsetenv("SDL_VIDEODRIVER");
-            ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+            ASSERT_TRUE(waitForSettledWindow()) << noWindow();
             xdotool("windowfocus --sync " + window);
         }
         xdotool("key ctrl+plus F4 F5 Escape");
@@ -819,7 +835,7 @@ TEST_F(SimulatorEndToEndTest, SkinNextToTheExecutableFramesTheDisplay)
     setenv("SDL_VIDEODRIVER", "x11", 1);
     simulator = spawn({bin + "/norvax_simulator"}, folder, folder + "/output.txt");
     unsetenv("SDL_VIDEODRIVER");
-    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    ASSERT_TRUE(waitForSettledWindow()) << noWindow();
     xdotool("windowfocus --sync " + window);
     EXPECT_NE(std::string::npos, windowGeometry("Geometry").find("Geometry: 300x400"));
 
@@ -922,7 +938,7 @@ TEST_F(SimulatorEndToEndTest, TheRealScreenShowsTheDisplayThroughHardSoftAndOpaq
         setenv("SDL_VIDEODRIVER", "x11", 1);
         simulator = spawn({SIMULATOR, "--skin", file}, folder, folder + "/output.txt");
         unsetenv("SDL_VIDEODRIVER");
-        ASSERT_TRUE(waitForSettledWindow()) << k.name << ": no simulator window";
+        ASSERT_TRUE(waitForSettledWindow()) << k.name << ": " << noWindow();
         int x = 0;
         int y = 0;
         sscanf(windowGeometry("Position").c_str(), " Position: %d,%d", &x, &y);
@@ -964,7 +980,7 @@ TEST_F(SimulatorEndToEndTest, ZoomedWindowIsLargerButItsScreenshotsAreNot)
     setenv("SDL_VIDEODRIVER", "x11", 1);
     simulator = spawn({SIMULATOR, "--zoom", "2"}, folder, folder + "/output.txt");
     unsetenv("SDL_VIDEODRIVER");
-    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    ASSERT_TRUE(waitForSettledWindow()) << noWindow();
     xdotool("windowfocus --sync " + window);
     EXPECT_NE(std::string::npos, windowGeometry("Geometry").find("Geometry: 480x640"))
         << windowGeometry("Geometry");
@@ -986,7 +1002,7 @@ TEST_F(SimulatorEndToEndTest, RecordedSessionReplaysHeadlessToTheSameFinalImage)
     simulator = spawn({SIMULATOR, "--record", "session.txt", "--frames", "600", "--screenshot", "window.png"},
                       folder, folder + "/output.txt");
     unsetenv("SDL_VIDEODRIVER");
-    ASSERT_TRUE(waitForSettledWindow()) << "no simulator window";
+    ASSERT_TRUE(waitForSettledWindow()) << noWindow();
     xdotool("windowfocus --sync " + window);
     xdotool("mousemove --window " + window + " 120 160 click 1");
     sleepMs(100);
