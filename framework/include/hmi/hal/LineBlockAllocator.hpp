@@ -13,8 +13,8 @@ namespace hmi
 /// -> being sent (getBlockForTransfer) -> empty (freeBlockAfterTransfer), and the blocks are
 /// used in turn, so at most one block is drawn into at a time and the oldest ready block is
 /// sent first. A block handed out again before it was marked ready (its drawer gave it up) is
-/// the same block, drawn anew. A block holds as many lines of an area as fit: more of a narrow area than of
-/// one as wide as the display. Every block marked ready is announced to the transfer side
+/// the same block, drawn anew. A block holds as many lines of an area as fit: more of a narrow
+/// area than of one as wide as the display. Every block marked ready is announced to the transfer side
 /// (BlockTransferSide::blockDrawn), and when the next block is not empty allocateBlock waits
 /// (BlockTransferSide::waitForTransfer) until the transfer side has freed it.
 ///
@@ -25,8 +25,8 @@ class LineBlockAllocator : public FrameBufferAllocator
 {
 public:
     /// The side that sends the allocator's blocks: told of each block marked ready, and asked to
-    /// complete a transfer when the drawing side needs the block it holds. (On a platform with
-    /// the free functions of FrameBufferAllocator.hpp, they are what these forward to.)
+    /// complete a transfer when the drawing side needs the block it holds. (On a platform that
+    /// has the free functions of FrameBufferAllocator.hpp, these would forward to them.)
     class BlockTransferSide
     {
     public:
