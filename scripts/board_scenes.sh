@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Prints the instructions one frame of the boot screen takes on the Cortex-M7 and Cortex-M3
-# boards, beside the target's own memset and memcpy of one 240 x 320 RGB565 frame:
+# Prints the instructions one frame of each scene takes on the Cortex-M7 and Cortex-M3 boards,
+# beside the target's own memset and memcpy of one 240 x 320 RGB565 frame:
 #
 #   ./scripts/board_scenes.sh [cortex-m7|cortex-m3 ...]     (both when none is named)
 #
-# Each board image (norvax_boot_frames, bench/board/BoardFrames.cpp) runs under QEMU with
-# -icount shift=0, so an instruction takes one nanosecond, and counts N frames (FRAMES, 20 by
-# default) against the board's CMSDK APB timer 0 at 25 MHz: one tick is 40 instructions.
-# The images are built with the board presets (build-cortex-m7, build-cortex-m3).
+# The scenes are the boot screen (full, a full redraw; animation, an animation frame) and the
+# host's scenes of bench/SceneScreen.hpp (text, image_bilinear, image_nearest, opaque_image),
+# each redrawn whole. The host's video scene does not run on the boards: they have no JPEG
+# decoder. Each board image (norvax_boot_frames, bench/board/BoardFrames.cpp) runs under QEMU
+# with -icount shift=0, so an instruction takes one nanosecond, and counts N frames (FRAMES,
+# 20 by default) against the board's CMSDK APB timer 0 at 25 MHz: one tick is 40
+# instructions. The images are built with the board presets (build-cortex-m7, build-cortex-m3).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cpus=("$@")
@@ -15,11 +18,12 @@ if [ ${#cpus[@]} -eq 0 ]; then
     cpus=(cortex-m7 cortex-m3)
 fi
 frames=${FRAMES:-20}
+scenes=(memset memcpy full animation text image_bilinear image_nearest opaque_image)
 command -v qemu-system-arm >/dev/null || { echo "board_scenes.sh: qemu-system-arm is not installed" >&2; exit 1; }
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
 
-printf '%-10s %-10s %12s %10s %10s\n' board scene instructions x_memset x_memcpy
+printf '%-10s %-15s %12s %10s %10s\n' board scene instructions x_memset x_memcpy
 for cpu in "${cpus[@]}"; do
     case "$cpu" in
     cortex-m7) machine=mps2-an500 ;;
@@ -35,7 +39,7 @@ for cpu in "${cpus[@]}"; do
     fi
     cmake --build "$build" -j"${JOBS:-8}" --target boot_frames_board >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
     declare -A count=()
-    for scene in memset memcpy full animation; do
+    for scene in "${scenes[@]}"; do
         out=$(qemu-system-arm -M "$machine" -display none -monitor none -serial none -nic none \
             -icount shift=0,sleep=off \
             -semihosting-config "enable=on,target=native,arg=norvax_boot_frames,arg=$scene,arg=$frames" \
@@ -43,9 +47,10 @@ for cpu in "${cpus[@]}"; do
         count[$scene]=$(echo "$out" | sed -n "s/^$scene: \([0-9]*\) instructions per frame$/\1/p")
         [ -n "${count[$scene]}" ] || { echo "board_scenes.sh: $cpu $scene printed: $out" >&2; exit 1; }
     done
-    for scene in memset memcpy full animation; do
-        printf '%-10s %-10s %12d %10s %10s\n' "$cpu" "$scene" "${count[$scene]}" \
+    for scene in "${scenes[@]}"; do
+        printf '%-10s %-15s %12d %10s %10s\n' "$cpu" "$scene" "${count[$scene]}" \
             "$(awk -v n="${count[$scene]}" -v f="${count[memset]}" 'BEGIN { printf "%.2f", n / f }')" \
             "$(awk -v n="${count[$scene]}" -v f="${count[memcpy]}" 'BEGIN { printf "%.2f", n / f }')"
     done
 done
+echo "(video: not on the boards, which have no JPEG decoder)"

@@ -6,19 +6,25 @@
 //
 //   full N        N full redraws of the boot screen, in double buffering
 //   animation N   N animation frames (the arc turning 3 degrees each)
+//   SCENE N       N frames of a scene of bench/SceneScreen.hpp (text, image_bilinear,
+//                 image_nearest, opaque_image), set up as on the host and shown in place of
+//                 the boot screen; the host's video scene needs a JPEG decoder the board lacks
 //   memset N      N memsets of one 240 x 320 RGB565 frame (the target's C library)
 //   memcpy N      N memcpys of one frame
 //
-// and the image prints "instructions per frame: X" (X rounded down to whole ticks of 40) and
-// ends. scripts/board_scenes.sh runs it for both boards.
+// and the image prints "WHAT: X instructions per frame" (X rounded down to whole ticks of 40)
+// and ends. scripts/board_scenes.sh runs it for both boards.
 
 #include <platform/hal/board/BoardSetup.hpp>
 #include <platform/hal/board/Semihosting.hpp>
+
+#include "../SceneScreen.hpp"
 
 #include <hmi/Application.hpp>
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace
 {
@@ -66,6 +72,16 @@ void frame(hmi::BoardHAL& hal, bool full)
     hal.frontPorchEntered();
 }
 
+/// Two full redraws and an animation frame: both buffers hold the screen, and the next frame
+/// is an ordinary one.
+void settle(hmi::BoardHAL& hal)
+{
+    for (int i = 0; i < 3; i++)
+    {
+        frame(hal, i < 2);
+    }
+}
+
 /// v in decimal, in a buffer of its own.
 const char* decimal(unsigned long long v)
 {
@@ -83,6 +99,40 @@ const char* decimal(unsigned long long v)
 // One frame's worth of memory, outside the frame buffers.
 hmi::uint16 from[240 * 320];
 hmi::uint16 to[240 * 320];
+
+// The scenes' bitmaps, and room for their objects, built only once the framework has started
+// (a screen takes its size from the HAL).
+hmi::uint16 texture[hmi::bench::TEXTURE_PIXELS];
+hmi::uint16 picture[hmi::bench::PICTURE_PIXELS];
+alignas(hmi::bench::SceneBitmaps) unsigned char bitmapsMemory[sizeof(hmi::bench::SceneBitmaps)];
+alignas(hmi::bench::SceneTexts) unsigned char textsMemory[sizeof(hmi::bench::SceneTexts)];
+alignas(hmi::bench::SceneScreen) unsigned char screenMemory[sizeof(hmi::bench::SceneScreen)];
+
+const char USAGE[] = "usage: norvax_boot_frames full|animation|SCENE|memset|memcpy N\n";
+
+bool isScene(const char* name)
+{
+    for (const char* const* n = hmi::bench::SceneScreen::names(); *n; n++)
+    {
+        if (std::strcmp(*n, name) == 0)
+        {
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Shows the named scene (one of SceneScreen::names()) in place of the boot screen. Every
+/// frame of a scene redraws the whole display.
+void startScene(const char* name)
+{
+    using namespace hmi::bench;
+    new (bitmapsMemory) SceneBitmaps(texture, picture, 0, 0);
+    new (textsMemory) SceneTexts();
+    SceneScreen* screen = new (screenMemory) SceneScreen();
+    screen->start(name);
+    hmi::Application::getInstance()->switchScreen(screen);
+}
 } // namespace
 
 void hmi::setupBoard(BoardHAL& hal, BoardTouchController&)
@@ -97,28 +147,31 @@ void hmi::setupBoard(BoardHAL& hal, BoardTouchController&)
     char* count = what ? std::strchr(what + 1, ' ') : 0;
     if (what == 0 || count == 0)
     {
-        fail("usage: norvax_boot_frames full|animation|memset|memcpy N\n");
+        fail(USAGE);
     }
     *what++ = 0;
     *count++ = 0;
     const long n = std::strtol(count, 0, 10);
     if (n <= 0)
     {
-        fail("usage: norvax_boot_frames full|animation|memset|memcpy N\n");
+        fail(USAGE);
     }
-    const bool full = std::strcmp(what, "full") == 0;
-    const bool animation = std::strcmp(what, "animation") == 0;
     const bool fill = std::strcmp(what, "memset") == 0;
     const bool copy = std::strcmp(what, "memcpy") == 0;
-    if (!full && !animation && !fill && !copy)
+    const bool scene = isScene(what);
+    const bool full = scene || std::strcmp(what, "full") == 0;
+    if (!full && !fill && !copy && std::strcmp(what, "animation") != 0)
     {
-        fail("usage: norvax_boot_frames full|animation|memset|memcpy N\n");
+        fail(USAGE);
     }
 
-    // The first frames build the screen and fill both buffers, as in the simulator.
-    for (int i = 0; i < 3; i++)
+    // The first frames build the boot screen and fill both buffers, as in the simulator; a
+    // scene then replaces it and fills them again, as the host's scenes start.
+    settle(hal);
+    if (scene)
     {
-        frame(hal, i < 2);
+        startScene(what);
+        settle(hal);
     }
     startCounting();
     const uint32 start = reg(TIMER0_VALUE);
