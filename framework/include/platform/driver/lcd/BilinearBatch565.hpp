@@ -55,7 +55,7 @@ inline void split(const uint32_t* words, Lanes& even, Lanes& odd)
 }
 
 /// The eight samples of a full batch.
-inline Lanes samples(const Batch565& b)
+__attribute__((always_inline)) inline Lanes samples(const Batch565& b)
 {
     Lanes c00, c10, c01, c11;
     split(b.top, c00, c10);

@@ -223,7 +223,9 @@ private:
             }
             if (!mayLeave)
             {
-                for (; pixelsToDraw > 0; pixelsToDraw--)
+                // The batch positions of this stretch's pixels run from count to end.
+                int end = count + pixelsToDraw;
+                while (count < end)
                 {
                     Texels::pairs(t, texelOf(U), texelOf(V), batch.top[count], batch.bottom[count]);
                     batch.u[count] = static_cast<uint16_t>(U);
@@ -235,6 +237,7 @@ private:
                         drawBatch565<GA>(pending, batch, alpha);
                         pending += Batch565::SIZE;
                         count = 0;
+                        end -= Batch565::SIZE;
                     }
                 }
                 destBits = pending + count;

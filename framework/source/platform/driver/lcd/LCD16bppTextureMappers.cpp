@@ -213,7 +213,8 @@ template <uint16_t (*read)(const TextureSurface&, int, int)> struct Opaque565
     {
         if constexpr (read == rgb565Texel)
         {
-            const uint16_t* texels = t.data + texelIndex(t, X, Y);
+            // Inside the texture the index is not negative: unsigned, it needs no sign extension.
+            const uint16_t* texels = t.data + static_cast<uint32_t>(texelIndex(t, X, Y));
             std::memcpy(&top, texels, sizeof(top));
             std::memcpy(&bottom, texels + t.width, sizeof(bottom));
         }
