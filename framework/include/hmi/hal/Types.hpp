@@ -72,13 +72,14 @@ public:
     int16 right() const { return static_cast<int16>(x + width); }
     int16 bottom() const { return static_cast<int16>(y + height); }
 
-    bool isEmpty() const { return width <= 0 || height <= 0; }
+    // The tests below run in every drawing step: inlined even where the build optimises for size.
+    __attribute__((always_inline)) bool isEmpty() const { return width <= 0 || height <= 0; }
 
     int32 area() const { return isEmpty() ? 0 : static_cast<int32>(width) * height; }
 
     bool intersect(int16 px, int16 py) const { return px >= x && px < right() && py >= y && py < bottom(); }
 
-    bool intersect(const Rect& other) const
+    __attribute__((always_inline)) bool intersect(const Rect& other) const
     {
         return x < other.right() && other.x < right() && y < other.bottom() && other.y < bottom();
     }

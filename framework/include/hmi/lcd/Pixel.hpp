@@ -41,13 +41,13 @@ namespace hmi
 namespace pixel
 {
 /// Division by 255 without a divide, exact for x at most 255 * 255 (div255(255 * v) == v).
-inline uint8_t div255(uint16_t x)
+__attribute__((always_inline)) inline uint8_t div255(uint16_t x)
 {
     return static_cast<uint8_t>(((x + 1) + (x >> 8)) >> 8);
 }
 
 /// div255 of two channels at once, in bits 0-7 and 16-23 (each at most 255 * 255).
-inline uint32_t div255rb(uint32_t x)
+__attribute__((always_inline)) inline uint32_t div255rb(uint32_t x)
 {
     return ((x + ((x >> 8) & 0x00FF00FF) + 0x00010001) >> 8) & 0x00FF00FF;
 }
@@ -191,20 +191,20 @@ inline uint16_t blendOntoReplicated32(uint32_t rgb, uint16_t d, uint32_t a)
 }
 
 /// Red and blue of an RGB565 pixel widened by shifting, in the halves of a word (0x00RR00BB).
-inline uint32_t shiftedRedBlueOf(uint16_t c)
+__attribute__((always_inline)) inline uint32_t shiftedRedBlueOf(uint16_t c)
 {
     return ((c & 0xF800u) << 8) | ((c & 0x001Fu) << 3);
 }
 
 /// Green of an RGB565 pixel widened by shifting.
-inline uint32_t shiftedGreenOf(uint16_t c)
+__attribute__((always_inline)) inline uint32_t shiftedGreenOf(uint16_t c)
 {
     return (c & 0x07E0u) >> 3;
 }
 
 /// Blends a source given as shiftedRedBlueOf and shiftedGreenOf onto d widened by shifting, in
-/// 32-bit words; equal to blendLanes of both shift-widened. Inlined even where the build
-/// optimises for size: it runs once per pixel.
+/// 32-bit words; equal to blendLanes of both shift-widened. It and its helpers are inlined even
+/// where the build optimises for size: they run once per pixel.
 __attribute__((always_inline)) inline uint16_t blendShifted32(uint32_t sourceRedBlue, uint32_t sourceGreen,
                                                               uint16_t d, uint32_t a)
 {
