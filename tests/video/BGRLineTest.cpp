@@ -69,9 +69,10 @@ TEST_P(BGRLineTest, PacksByTheFormulaAndWritesNothingElse)
     {
         GTEST_SKIP() << "this processor lacks " << path.name;
     }
-    // Lengths around the vector groups (8 and 16 pixels, rounds of 80), a display line, and
-    // one long enough for every byte value.
-    const uint32_t lengths[] = {0, 1, 3, 7, 8, 9, 15, 16, 17, 31, 33, 79, 80, 81, 95, 161, 240, 333};
+    // Lengths around the vector groups (8 and 16 pixels, rounds of 80 and 240), and one long
+    // enough for every byte value.
+    const uint32_t lengths[] = {0,  1,  3,  7,  8,  9,   15,  16,  17,  31, 33,
+                                50, 79, 80, 81, 95, 161, 239, 240, 256, 333};
     for (const uint32_t n : lengths)
     {
         for (const size_t offset : {0, 1}) // odd addresses, in and out

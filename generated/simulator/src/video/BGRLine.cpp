@@ -15,6 +15,7 @@
 #include <video/BGRLine.hpp>
 
 #include <cstring>
+#include <utility>
 
 #if defined(HMI_BGRLINE_X86)
 #include <immintrin.h>
@@ -142,61 +143,82 @@ __attribute__((target("ssse3"))) void convertSSSE3(uint8_t* out, const uint8_t* 
 
 namespace
 {
-__attribute__((target("avx2"))) inline void sixteen(uint8_t* out, const uint8_t* in, __m256i maskX,
-                                                    __m256i maskY, __m256i wordX, __m256i wordY, __m256i redX,
-                                                    __m256i redY, __m256i factors)
+/// The constants of the AVX2 path, in registers while a line is packed.
+struct Vectors256
 {
-    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), maskX);
-    const __m256i b = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16)), maskY);
-    const __m256i word = _mm256_or_si256(_mm256_shuffle_epi8(a, wordX), _mm256_shuffle_epi8(b, wordY));
-    const __m256i red = _mm256_or_si256(_mm256_shuffle_epi8(a, redX), _mm256_shuffle_epi8(b, redY));
-    const __m256i low = _mm256_srli_epi16(_mm256_maddubs_epi16(word, factors), 3);
+    __m256i maskX;
+    __m256i maskY;
+    __m256i wordX;
+    __m256i wordY;
+    __m256i redX;
+    __m256i redY;
+    __m256i factors;
+};
+
+__attribute__((target("avx2"))) inline void sixteen(uint8_t* out, const uint8_t* in, const Vectors256& v)
+{
+    const __m256i a = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in)), v.maskX);
+    const __m256i b =
+        _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + 16)), v.maskY);
+    const __m256i word = _mm256_or_si256(_mm256_shuffle_epi8(a, v.wordX), _mm256_shuffle_epi8(b, v.wordY));
+    const __m256i red = _mm256_or_si256(_mm256_shuffle_epi8(a, v.redX), _mm256_shuffle_epi8(b, v.redY));
+    const __m256i low = _mm256_srli_epi16(_mm256_maddubs_epi16(word, v.factors), 3);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(out), _mm256_or_si256(red, low));
 }
+
+/// Groups K... of sixteen pixels from `out` and `in` on, without a loop.
+template <size_t... K>
+__attribute__((target("avx2"))) inline void groups(uint8_t* out, const uint8_t* in, const Vectors256& v,
+                                                   std::index_sequence<K...>)
+{
+    (sixteen(out + 32 * K, in + 48 * K, v), ...);
+}
+
 } // namespace
 
 __attribute__((target("avx2"))) void convertAVX2(uint8_t* out, const uint8_t* in, uint32 count)
 {
     const Tables& t = TABLES_256;
-    const __m256i maskX = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.maskX));
-    const __m256i maskY = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.maskY));
-    const __m256i wordX = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.wordX));
-    const __m256i wordY = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.wordY));
-    const __m256i redX = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.redX));
-    const __m256i redY = _mm256_load_si256(reinterpret_cast<const __m256i*>(t.redY));
-    const __m256i factors = _mm256_set1_epi16(64 << 8 | 1);
-    // Five groups a round keep the loop's own instructions few against the work (a line of
-    // 240 pixels is three rounds); the groups left are done without a loop, and the last
-    // pixels by the SSSE3 path.
-    uint32 groups = count / 16;
-    for (; groups >= 5; groups -= 5, in += 240, out += 160)
+    const Vectors256 v = {_mm256_load_si256(reinterpret_cast<const __m256i*>(t.maskX)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(t.maskY)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(t.wordX)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(t.wordY)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(t.redX)),
+                          _mm256_load_si256(reinterpret_cast<const __m256i*>(t.redY)),
+                          _mm256_set1_epi16(64 << 8 | 1)};
+    // Rounds of fifteen groups (a display line of 240 pixels is one), then of five, keep the
+    // loop's own instructions few against the work; up to four groups are left, done without
+    // a loop, and the last pixels by the SSSE3 path.
+    uint32 n = count / 16;
+    for (; n >= 15; n -= 15, in += 48 * 15, out += 32 * 15)
     {
-        sixteen(out, in, maskX, maskY, wordX, wordY, redX, redY, factors);
-        sixteen(out + 32, in + 48, maskX, maskY, wordX, wordY, redX, redY, factors);
-        sixteen(out + 64, in + 96, maskX, maskY, wordX, wordY, redX, redY, factors);
-        sixteen(out + 96, in + 144, maskX, maskY, wordX, wordY, redX, redY, factors);
-        sixteen(out + 128, in + 192, maskX, maskY, wordX, wordY, redX, redY, factors);
+        groups(out, in, v, std::make_index_sequence<15>());
     }
-    switch (groups)
+    for (; n >= 5; n -= 5, in += 48 * 5, out += 32 * 5)
     {
-    case 4:
-        sixteen(out + 96, in + 144, maskX, maskY, wordX, wordY, redX, redY, factors);
-        [[fallthrough]];
-    case 3:
-        sixteen(out + 64, in + 96, maskX, maskY, wordX, wordY, redX, redY, factors);
-        [[fallthrough]];
-    case 2:
-        sixteen(out + 32, in + 48, maskX, maskY, wordX, wordY, redX, redY, factors);
-        [[fallthrough]];
-    case 1:
-        sixteen(out, in, maskX, maskY, wordX, wordY, redX, redY, factors);
-        break;
-    default:
-        break;
+        groups(out, in, v, std::make_index_sequence<5>());
+    }
+    if (n != 0)
+    {
+        switch (n)
+        {
+        case 4:
+            groups(out, in, v, std::make_index_sequence<4>());
+            break;
+        case 3:
+            groups(out, in, v, std::make_index_sequence<3>());
+            break;
+        case 2:
+            groups(out, in, v, std::make_index_sequence<2>());
+            break;
+        default:
+            groups(out, in, v, std::make_index_sequence<1>());
+            break;
+        }
     }
     if (count % 16 != 0)
     {
-        convertSSSE3(out + 32 * groups, in + 48 * groups, count % 16);
+        convertSSSE3(out + 32 * n, in + 48 * n, count % 16);
     }
 }
 

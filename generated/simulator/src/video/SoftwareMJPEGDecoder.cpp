@@ -253,11 +253,11 @@ bool decodeJPEG(const uint8_t* data, uint32 length, uint8_t* lineBuffer, uint32 
     jpeg_read_header(&cinfo, TRUE);
     cinfo.dct_method = JDCT_FLOAT;
     cinfo.out_color_space = JCS_EXT_BGR;
-    jpeg_calc_output_dimensions(&cinfo);
-    if (cinfo.output_width > lineCapacity)
+    // Unscaled, the decoded lines are as wide as the image.
+    if (cinfo.image_width > lineCapacity)
     {
         hmi_printf("SoftwareMJPEGDecoder: frame of %u pixels is wider than the video (%u pixels), skipped\n",
-                   static_cast<unsigned>(cinfo.output_width), static_cast<unsigned>(lineCapacity));
+                   static_cast<unsigned>(cinfo.image_width), static_cast<unsigned>(lineCapacity));
         jpeg_destroy_decompress(&cinfo);
         return false;
     }
