@@ -208,7 +208,8 @@ public:
     /// in the low half (0xF81F), green moves to bits 21-26.
     static uint32_t expandRgb565(uint16_t c)
     {
-        return (c & 0xF81F) | ((static_cast<uint32_t>(c) << 16) & 0x07E00000);
+        // c * 0x10001 is c in both halves: the low keeps red and blue, the high green.
+        return (c * 0x10001u) & 0x07E0F81Fu;
     }
 
     /// Inverse of expandRgb565.
