@@ -230,18 +230,21 @@ void Circle::setCapPrecision(const int step)
     capPrecision = static_cast<uint8_t>(step < 1 ? 1 : (step > 180 ? 180 : step));
 }
 
-// In 64 bits, so that angles at the ends of the range do not overflow; a result beyond the range
-// keeps its low 32 bits like every other Q5 operation.
+// The remainders lie within a step of 0, so they need no more than 32 bits (-v % step is
+// -(v % step), also for the most negative v); the sum or difference is taken in unsigned 32 bits,
+// so a result beyond the range keeps its low 32 bits like every other Q5 operation.
 Q5 Circle::ceilStep(const Q5& v) const
 {
-    const int64 step = CWRUtil::toQ5<int>(precision).v;
-    return Q5(static_cast<int32>(v.v + ((step - (v.v % step)) % step)));
+    const int32 step = CWRUtil::toQ5<int>(precision).v;
+    const int32 up = (step - v.v % step) % step;
+    return Q5(static_cast<int32>(static_cast<uint32>(v.v) + static_cast<uint32>(up)));
 }
 
 Q5 Circle::floorStep(const Q5& v) const
 {
-    const int64 step = CWRUtil::toQ5<int>(precision).v;
-    return Q5(static_cast<int32>(v.v - ((step - ((-static_cast<int64>(v.v)) % step)) % step)));
+    const int32 step = CWRUtil::toQ5<int>(precision).v;
+    const int32 down = (step + v.v % step) % step;
+    return Q5(static_cast<int32>(static_cast<uint32>(v.v) - static_cast<uint32>(down)));
 }
 
 void Circle::updateArc(const Q5& setStartAngle, const Q5& setEndAngle)
