@@ -31,7 +31,7 @@ struct Batch565
 #if HMI_PIXEL_VECTORS
 namespace bilinear565
 {
-typedef uint16_t Lanes __attribute__((vector_size(16)));
+typedef pixel::Lanes16 Lanes;
 
 inline Lanes load(const void* p)
 {
@@ -40,18 +40,13 @@ inline Lanes load(const void* p)
     return l;
 }
 
-/// The even and the odd 16-bit elements of eight 32-bit words.
-inline void split(const uint32_t* words, Lanes& even, Lanes& odd)
+/// The low and the high halves of eight 32-bit words: the first and the second texel of each pair.
+inline void split(const uint32_t* words, Lanes& first, Lanes& second)
 {
-    const Lanes lo = load(words);
-    const Lanes hi = load(words + 4);
-#if defined(__clang__)
-    even = __builtin_shufflevector(lo, hi, 0, 2, 4, 6, 8, 10, 12, 14);
-    odd = __builtin_shufflevector(lo, hi, 1, 3, 5, 7, 9, 11, 13, 15);
-#else
-    even = __builtin_shuffle(lo, hi, Lanes{0, 2, 4, 6, 8, 10, 12, 14});
-    odd = __builtin_shuffle(lo, hi, Lanes{1, 3, 5, 7, 9, 11, 13, 15});
-#endif
+    pixel::Lanes32 lo, hi;
+    std::memcpy(&lo, words, sizeof(lo));
+    std::memcpy(&hi, words + 4, sizeof(hi));
+    pixel::splitHalves(lo, hi, first, second);
 }
 
 /// The eight samples of a full batch.

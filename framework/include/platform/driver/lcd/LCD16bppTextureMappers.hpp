@@ -183,19 +183,36 @@ public:
             {
                 drawStretch<false>(destBits, pixelsToDraw, U, V, dUdx, dVdx, texture, alpha);
             }
-            if (subdivisions == 0)
+            if (!nextStretch(subdivisions, widthModLength, pixelsToDraw, subdivisionLength, OneOverZRight,
+                             UOverZRight, VOverZRight, URight, VRight, ZRight, ULeft, VLeft, U, V, dUdx, dVdx,
+                             dOneOverZdXAff, dUOverZdXAff, dVOverZdXAff))
             {
                 break;
             }
-            subdivisions--;
-            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
-                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
-                                          dVOverZdXAff, subdivisionLength);
-            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
         }
     }
 
 private:
+    /// Moves to the row's next stretch and sets the pixels to draw in it; false after the last.
+    HMI_INLINE_UNLESS_SIZE bool nextStretch(int& subdivisions, const int widthModLength, int& pixelsToDraw,
+                                            const int subdivisionLength, float& OneOverZRight,
+                                            float& UOverZRight, float& VOverZRight, float& URight,
+                                            float& VRight, float& ZRight, float& ULeft, float& VLeft, int& U,
+                                            int& V, int& dUdx, int& dVdx, const float dOneOverZdXAff,
+                                            const float dUOverZdXAff, const float dVOverZdXAff)
+    {
+        if (subdivisions == 0)
+        {
+            return false;
+        }
+        subdivisions--;
+        drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight, ULeft,
+                                      VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff, dVOverZdXAff,
+                                      subdivisionLength);
+        pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
+        return true;
+    }
+
 #if HMI_PIXEL_VECTORS
     /// The stretch loop of drawTextureMapScanLineSubdivisions with the samples of consecutive
     /// pixels collected in a batch and computed eight at a time. The pending samples are those
@@ -278,15 +295,12 @@ private:
                     advance(destBits, U, V, dUdx, dVdx);
                 }
             }
-            if (subdivisions == 0)
+            if (!nextStretch(subdivisions, widthModLength, pixelsToDraw, subdivisionLength, OneOverZRight,
+                             UOverZRight, VOverZRight, URight, VRight, ZRight, ULeft, VLeft, U, V, dUdx, dVdx,
+                             dOneOverZdXAff, dUOverZdXAff, dVOverZdXAff))
             {
                 break;
             }
-            subdivisions--;
-            drawTextureMapNextSubdivision(OneOverZRight, UOverZRight, VOverZRight, URight, VRight, ZRight,
-                                          ULeft, VLeft, U, V, dUdx, dVdx, dOneOverZdXAff, dUOverZdXAff,
-                                          dVOverZdXAff, subdivisionLength);
-            pixelsToDraw = subdivisions > 0 ? subdivisionLength : widthModLength;
         }
         drawPartialBatch565<GA>(pending, batch, count, alpha);
     }
