@@ -83,9 +83,10 @@ public:
     bool start(const std::string& name)
     {
         boot = &test::HeadlessBootScreen::instance();
-        memory.reset(new Memory());
-        bitmaps.reset(new SceneBitmaps(memory->texture, memory->picture, memory->cache,
-                                       static_cast<uint32>(sizeof(memory->cache))));
+        texture.assign(TEXTURE_PIXELS, 0);
+        picture.assign(PICTURE_PIXELS, 0);
+        cache.assign(CACHE_BYTES / 2, 0);
+        bitmaps.reset(new SceneBitmaps(texture.data(), picture.data(), cache.data(), CACHE_BYTES));
         texts.reset(new SceneTexts());
         screen.reset(new SceneScreen());
         if (name == "video")
@@ -131,7 +132,8 @@ private:
     bool startVideo()
     {
         video.reset(new Video());
-        video->decoder.reset(new SoftwareMJPEGDecoder(video->lineBuffer));
+        video->lineBuffer.assign(SCENE_WIDTH * 3, 0);
+        video->decoder.reset(new SoftwareMJPEGDecoder(video->lineBuffer.data()));
         video->widget.setDecoder(*video->decoder);
         if (!video->widget.setVideoData(sceneMovie().data(), static_cast<uint32>(sceneMovie().size())))
         {
@@ -145,23 +147,21 @@ private:
         return true;
     }
 
-    /// The bitmaps, and room in the cache for the film's frame.
-    struct Memory
-    {
-        uint16_t texture[TEXTURE_PIXELS];
-        uint16_t picture[PICTURE_PIXELS];
-        uint16_t cache[200 * 1024 / 2];
-    };
+    /// Room in the bitmap cache for the film's frame.
+    static const uint32 CACHE_BYTES = 200 * 1024;
     /// The film, made once the scene's bitmaps are registered.
     struct Video
     {
-        uint8_t lineBuffer[SCENE_WIDTH * 3];
+        std::vector<uint8_t> lineBuffer;
         std::unique_ptr<SoftwareMJPEGDecoder> decoder;
         VideoWidget widget;
     };
 
     test::HeadlessBootScreen* boot = nullptr;
-    std::unique_ptr<Memory> memory;
+    // The bitmaps, and the cache, each a block of its own.
+    std::vector<uint16_t> texture;
+    std::vector<uint16_t> picture;
+    std::vector<uint16_t> cache;
     std::unique_ptr<SceneBitmaps> bitmaps;
     std::unique_ptr<SceneTexts> texts;
     std::unique_ptr<SceneScreen> screen;
