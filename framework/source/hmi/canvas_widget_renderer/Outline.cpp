@@ -436,6 +436,19 @@ void Outline::sortCells()
         qsortCells(outlineCells, numCells);
         return;
     }
+    // Past the cells: the cell being accumulated, the copy, then the counters (16 bits each, as
+    // many cells as they take): one per row, then one per column.
+    Cell* const copy = outlineCells + numCells + 1;
+    uint16* const rowStart = reinterpret_cast<uint16*>(copy + numCells);
+    if (2 * numCells + (rows + 3) / 4 > maxCells)
+    {
+        qsortCells(outlineCells, numCells);
+        return;
+    }
+    for (unsigned r = 0; r < rows; r++)
+    {
+        rowStart[r] = 0;
+    }
     int minX = outlineCells[0].x;
     int maxX = minX;
     for (unsigned i = 0; i < numCells; i++)
@@ -447,29 +460,24 @@ void Outline::sortCells()
             qsortCells(outlineCells, numCells);
             return;
         }
+        rowStart[c.y]++;
         minX = c.x < minX ? c.x : minX;
         maxX = c.x > maxX ? c.x : maxX;
     }
     const unsigned columns = static_cast<unsigned>(maxX - minX + 1);
-    // Past the cells: the cell being accumulated, the copy, then the counters (16 bits each,
-    // as many cells as they take).
-    const unsigned counterCells = (columns + rows + 3) / 4;
-    if (columns > MAX_COLUMNS || 2 * numCells + counterCells > maxCells)
+    if (columns > MAX_COLUMNS || 2 * numCells + (rows + columns + 3) / 4 > maxCells)
     {
         qsortCells(outlineCells, numCells);
         return;
     }
-    Cell* const copy = outlineCells + numCells + 1;
-    uint16* const columnStart = reinterpret_cast<uint16*>(copy + numCells);
-    uint16* const rowStart = columnStart + columns;
-    for (unsigned i = 0; i < columns + rows; i++)
+    uint16* const columnStart = rowStart + rows;
+    for (unsigned k = 0; k < columns; k++)
     {
-        columnStart[i] = 0;
+        columnStart[k] = 0;
     }
     for (unsigned i = 0; i < numCells; i++)
     {
         columnStart[outlineCells[i].x - minX]++;
-        rowStart[outlineCells[i].y]++;
     }
     // Counts to the first position of each key.
     const auto startsFromCounts = [](uint16* start, unsigned keys)
