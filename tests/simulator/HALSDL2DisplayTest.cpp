@@ -138,7 +138,8 @@ TEST_F(HALSDL2ConversionTest, EveryRGB565ValueBecomesItsChannelsWidenedByReplica
     {
         buffer[i] = static_cast<uint16>(i);
     }
-    const std::vector<Bgr> out = image(presentation.toFrameBuffer24(buffer.data(), Bitmap::RGB565), buffer.size());
+    const std::vector<Bgr> out =
+        image(presentation.toFrameBuffer24(buffer.data(), Bitmap::RGB565), buffer.size());
     for (unsigned w = 0; w < 65536; w++)
     {
         const unsigned r8 = (w >> 8) & 0xF8;

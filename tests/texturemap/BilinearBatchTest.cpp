@@ -38,7 +38,8 @@ uint16_t expected(const Sample& s)
 
 /// Draws the samples in batches of eight, without and with each global alpha, and compares each
 /// pixel with the interpolation (blended onto a random destination, shift-widened, by the model).
-void expectBatches(const std::vector<Sample>& samples, std::initializer_list<int> alphas, std::mt19937& random)
+void expectBatches(const std::vector<Sample>& samples, std::initializer_list<int> alphas,
+                   std::mt19937& random)
 {
     for (size_t first = 0; first < samples.size(); first += Batch565::SIZE)
     {
@@ -144,10 +145,9 @@ TEST(BilinearBatchTest, PartialBatchWritesItsPixelsOnly)
             for (int i = 0; i < Batch565::SIZE + 2; i++)
             {
                 const int lane = i - 1;
-                const uint16_t want =
-                    lane < 0 || lane >= n ? GUARD
-                    : ga                  ? refBlend(shifted(expected(samples[lane])), shifted(GUARD), 200)
-                                          : expected(samples[lane]);
+                const uint16_t want = lane < 0 || lane >= n ? GUARD
+                                      : ga ? refBlend(shifted(expected(samples[lane])), shifted(GUARD), 200)
+                                           : expected(samples[lane]);
                 EXPECT_EQ(want, dest[i]) << "n " << n << " pixel " << i << (ga ? " with alpha" : "");
             }
         }

@@ -71,11 +71,12 @@ public:
         /// Moves the current stretch one subdivision to the right (one perspective division).
         /// Inlined unless optimising for size: the mappers' stretch loops then keep their state
         /// in registers across it instead of passing twelve references.
-        HMI_INLINE_UNLESS_SIZE void drawTextureMapNextSubdivision(
-            float& OneOverZRight, float& UOverZRight, float& VOverZRight, float& URight, float& VRight,
-            float& ZRight, float& ULeft, float& VLeft, int& U, int& V, int& dUdx, int& dVdx,
-            const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff,
-            const int subdivisionLength)
+        HMI_INLINE_UNLESS_SIZE void
+        drawTextureMapNextSubdivision(float& OneOverZRight, float& UOverZRight, float& VOverZRight,
+                                      float& URight, float& VRight, float& ZRight, float& ULeft, float& VLeft,
+                                      int& U, int& V, int& dUdx, int& dVdx, const float dOneOverZdXAff,
+                                      const float dUOverZdXAff, const float dVOverZdXAff,
+                                      const int subdivisionLength)
         {
             ULeft = URight;
             VLeft = VRight;

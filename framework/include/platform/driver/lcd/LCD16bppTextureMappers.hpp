@@ -217,10 +217,10 @@ private:
     /// The stretch loop of drawTextureMapScanLineSubdivisions with the samples of consecutive
     /// pixels collected in a batch and computed eight at a time. The pending samples are those
     /// of the pixels from pending on, count of them; a pixel passed over ends them.
-    void drawBatched(int subdivisions, const int widthModLength, int pixelsToDraw, const int subdivisionLength,
-                     float OneOverZRight, float UOverZRight, float VOverZRight, int U, int V, int dUdx,
-                     int dVdx, float ULeft, float VLeft, float URight, float VRight, float ZRight,
-                     uint16_t* destBits, const TextureSurface& texture, uint8_t alpha,
+    void drawBatched(int subdivisions, const int widthModLength, int pixelsToDraw,
+                     const int subdivisionLength, float OneOverZRight, float UOverZRight, float VOverZRight,
+                     int U, int V, int dUdx, int dVdx, float ULeft, float VLeft, float URight, float VRight,
+                     float ZRight, uint16_t* destBits, const TextureSurface& texture, uint8_t alpha,
                      const float dOneOverZdXAff, const float dUOverZdXAff, const float dVOverZdXAff)
     {
         Batch565 batch;
@@ -230,8 +230,8 @@ private:
         const TextureSurface t = texture;
         while (subdivisions > 0 || widthModLength > 0)
         {
-            const bool mayLeave =
-                overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx, t.width, t.height);
+            const bool mayLeave = overrunCheckBilinearInterpolation(destBits, pixelsToDraw, U, V, dUdx, dVdx,
+                                                                    t.width, t.height);
             if (pending + count != destBits)
             {
                 drawPartialBatch565<GA>(pending, batch, count, alpha);

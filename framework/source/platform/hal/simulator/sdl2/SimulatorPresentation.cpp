@@ -74,7 +74,8 @@ Uint32 textureFormatFor(SDL_Renderer* renderer)
             }
         }
     }
-    return isWritableFormat(info.texture_formats[0]) ? info.texture_formats[0] : Uint32(SDL_PIXELFORMAT_ARGB8888);
+    return isWritableFormat(info.texture_formats[0]) ? info.texture_formats[0]
+                                                     : Uint32(SDL_PIXELFORMAT_ARGB8888);
 }
 
 /// The 32-bit pixel of a texture of the given format (opaque alpha) from the blue-green-red
