@@ -39,6 +39,18 @@ const uint16 TEXTURE_SIDE = 150;
 const uint32 TEXTURE_PIXELS = TEXTURE_SIDE * TEXTURE_SIDE;
 const uint32 PICTURE_PIXELS = SCENE_WIDTH * SCENE_HEIGHT;
 
+/// A hash (64-bit FNV-1a) of the pixels of a 240 x 320 frame buffer, which the board image and
+/// the host print after a scene's frames so that scripts/board_scenes.sh can compare them.
+inline unsigned long long frameHash(const uint16_t* frame)
+{
+    unsigned long long h = 14695981039346656037ull;
+    for (uint32 i = 0; i < PICTURE_PIXELS; i++)
+    {
+        h = (h ^ frame[i]) * 1099511628211ull;
+    }
+    return h;
+}
+
 /// The scenes' bitmaps, drawn by code: a 150 x 150 texture and a full-screen picture, both
 /// opaque RGB565. Registering them replaces the application's table.
 class SceneBitmaps

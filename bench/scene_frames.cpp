@@ -1,6 +1,7 @@
 // Renders a scene of bench/Scenes.hpp headless, for exact instruction counts under callgrind:
 //
-//   scene_frames SCENE N     N frames of the scene (see Scenes.hpp for the scenes)
+//   scene_frames SCENE N     N frames of the scene (see Scenes.hpp for the scenes), then the
+//                            frame hash of the frame buffer drawn last (as the board prints it)
 //   scene_frames memset N    N memsets of one 240 x 320 RGB565 frame
 //   scene_frames memcpy N    N memcpys of one frame
 //   scene_frames jpeg N      N decodes of the film's frames by libjpeg alone
@@ -89,5 +90,7 @@ int main(int argc, char** argv)
         pixels += scene.pixelsDrawn();
     }
     std::printf("%ld %s frames, %ld pixels drawn\n", frames, what.c_str(), pixels);
+    std::printf("%s: frame hash %llu\n", what.c_str(),
+                hmi::bench::frameHash(hmi::HAL::getInstance()->getClientFrameBuffer()));
     return 0;
 }

@@ -11,6 +11,9 @@
 # with -icount shift=0, so an instruction takes one nanosecond, and counts N frames (FRAMES,
 # 20 by default) against the board's CMSDK APB timer 0 at 25 MHz: one tick is 40
 # instructions. The images are built with the board presets (build-cortex-m7, build-cortex-m3).
+# When the desktop build (build/, or HOST_BUILD) has bench/scene_frames, each scene's frame
+# buffer after the same frames is compared with the host's (column pixels: same, or DIFFERENT,
+# which fails the run; - where there is nothing to compare).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cpus=("$@")
@@ -22,8 +25,17 @@ scenes=(memset memcpy full animation text image_bilinear image_nearest opaque_im
 command -v qemu-system-arm >/dev/null || { echo "board_scenes.sh: qemu-system-arm is not installed" >&2; exit 1; }
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
+host="${HOST_BUILD:-$root/build}/bench/scene_frames"
+[ -x "$host" ] || host=""
+different=0
 
-printf '%-10s %-15s %12s %10s %10s\n' board scene instructions x_memset x_memcpy
+# The host's frame hash of a scene after the same frames, or nothing.
+host_hash() {
+    [ -n "$host" ] || return 0
+    { "$host" "$1" "$frames" 2>/dev/null || true; } | sed -n "s/^$1: frame hash \([0-9]*\)$/\1/p"
+}
+
+printf '%-10s %-15s %12s %10s %10s %8s\n' board scene instructions x_memset x_memcpy pixels
 for cpu in "${cpus[@]}"; do
     case "$cpu" in
     cortex-m7) machine=mps2-an500 ;;
@@ -38,7 +50,7 @@ for cpu in "${cpus[@]}"; do
         (cd "$root" && cmake --preset "$cpu") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
     fi
     cmake --build "$build" -j"${JOBS:-8}" --target boot_frames_board >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
-    declare -A count=()
+    declare -A count=() pixels=()
     for scene in "${scenes[@]}"; do
         out=$(qemu-system-arm -M "$machine" -display none -monitor none -serial none -nic none \
             -icount shift=0,sleep=off \
@@ -46,11 +58,25 @@ for cpu in "${cpus[@]}"; do
             -kernel "$build/bin/norvax_boot_frames.elf" 2>"$log") || { cat "$log" >&2; exit 1; }
         count[$scene]=$(echo "$out" | sed -n "s/^$scene: \([0-9]*\) instructions per frame$/\1/p")
         [ -n "${count[$scene]}" ] || { echo "board_scenes.sh: $cpu $scene printed: $out" >&2; exit 1; }
+        hash=$(echo "$out" | sed -n "s/^$scene: frame hash \([0-9]*\)$/\1/p")
+        pixels[$scene]=-
+        if [ -n "$hash" ]; then
+            expected=$(host_hash "$scene")
+            if [ -n "$expected" ] && [ "$expected" = "$hash" ]; then
+                pixels[$scene]=same
+            elif [ -n "$expected" ]; then
+                pixels[$scene]=DIFFERENT
+                different=1
+            fi
+        fi
     done
     for scene in "${scenes[@]}"; do
-        printf '%-10s %-15s %12d %10s %10s\n' "$cpu" "$scene" "${count[$scene]}" \
+        printf '%-10s %-15s %12d %10s %10s %8s\n' "$cpu" "$scene" "${count[$scene]}" \
             "$(awk -v n="${count[$scene]}" -v f="${count[memset]}" 'BEGIN { printf "%.2f", n / f }')" \
-            "$(awk -v n="${count[$scene]}" -v f="${count[memcpy]}" 'BEGIN { printf "%.2f", n / f }')"
+            "$(awk -v n="${count[$scene]}" -v f="${count[memcpy]}" 'BEGIN { printf "%.2f", n / f }')" \
+            "${pixels[$scene]}"
     done
 done
 echo "(video: not on the boards, which have no JPEG decoder)"
+[ -n "$host" ] || echo "(pixels: no desktop build with bench/scene_frames to compare with)"
+exit "$different"

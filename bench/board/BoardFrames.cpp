@@ -12,8 +12,9 @@
 //   memset N      N memsets of one 240 x 320 RGB565 frame (the target's C library)
 //   memcpy N      N memcpys of one frame
 //
-// and the image prints "WHAT: X instructions per frame" (X rounded down to whole ticks of 40)
-// and ends. scripts/board_scenes.sh runs it for both boards.
+// and the image prints "WHAT: X instructions per frame" (X rounded down to whole ticks of 40),
+// after a scene's frames also "WHAT: frame hash H" (bench/SceneScreen.hpp's frameHash of the
+// frame buffer drawn last), and ends. scripts/board_scenes.sh runs it for both boards.
 
 #include <platform/hal/board/BoardSetup.hpp>
 #include <platform/hal/board/Semihosting.hpp>
@@ -196,5 +197,12 @@ void hmi::setupBoard(BoardHAL& hal, BoardTouchController&)
     semihosting::print(": ");
     semihosting::print(decimal(perFrame));
     semihosting::print(" instructions per frame\n");
+    if (scene)
+    {
+        semihosting::print(what);
+        semihosting::print(": frame hash ");
+        semihosting::print(decimal(hmi::bench::frameHash(hal.getClientFrameBuffer())));
+        semihosting::print("\n");
+    }
     semihosting::exit(0);
 }
