@@ -235,8 +235,8 @@ TEST(OutlineSortTest, ManyCellsSortByRowThenColumn)
         EXPECT_EQ(guard, memory[c.bufferCells]) << "written past the buffer";
         for (size_t i = 1; i < cells.size(); i++)
         {
-            const bool ordered = cells[i - 1].y < cells[i].y ||
-                                 (cells[i - 1].y == cells[i].y && cells[i - 1].x <= cells[i].x);
+            const bool ordered =
+                cells[i - 1].y < cells[i].y || (cells[i - 1].y == cells[i].y && cells[i - 1].x <= cells[i].x);
             ASSERT_TRUE(ordered) << "cells " << i - 1 << " and " << i;
         }
         // Cells of one pixel may come in any order among themselves.
@@ -330,8 +330,8 @@ public:
         {
             if (alphas[i] != 0)
             {
-                paint(destination, static_cast<int16>(offset + i), static_cast<int16>(widgetX + i), widgetY, 1,
-                      alphas[i]);
+                paint(destination, static_cast<int16>(offset + i), static_cast<int16>(widgetX + i), widgetY,
+                      1, alphas[i]);
             }
         }
     }

@@ -453,8 +453,8 @@ protected:
             state = WIFEXITED(status) ? "exited with status " + std::to_string(WEXITSTATUS(status))
                                       : "ended by signal " + std::to_string(WTERMSIG(status));
         }
-        return "no simulator window (the simulator " + state + "); it printed: " +
-               readText(folder + "/output.txt");
+        return "no simulator window (the simulator " + state +
+               "); it printed: " + readText(folder + "/output.txt");
     }
 
     /// Waits for the window (other than `replaced`, when given) and keeps it in `window`: SDL

@@ -158,9 +158,12 @@ TEST(LineBlockAllocatorDeathTest, OutOfOrderUseIsAProgrammingError)
     TwoBlocks allocator; // no transfer side: blocks marked ready stay ready
     Rect r;
     uint8* block = nullptr;
-    EXPECT_DEATH(allocator.markBlockReadyForTransfer(), literally("LineBlockAllocator: no block is being drawn"));
-    EXPECT_DEATH(allocator.getBlockForTransfer(r), literally("LineBlockAllocator: no block is ready for transfer"));
-    EXPECT_DEATH(allocator.freeBlockAfterTransfer(), literally("LineBlockAllocator: no block is being transferred"));
+    EXPECT_DEATH(allocator.markBlockReadyForTransfer(),
+                 literally("LineBlockAllocator: no block is being drawn"));
+    EXPECT_DEATH(allocator.getBlockForTransfer(r),
+                 literally("LineBlockAllocator: no block is ready for transfer"));
+    EXPECT_DEATH(allocator.freeBlockAfterTransfer(),
+                 literally("LineBlockAllocator: no block is being transferred"));
     EXPECT_DEATH(allocator.allocateBlock(0, 0, 721, 1, block),
                  literally("LineBlockAllocator: a line of the area is longer than a block"));
     for (int i = 0; i < 2; i++)

@@ -35,8 +35,7 @@ TEST_F(LCD16bppFill, OpaqueFillCoversExactlyTheRectangleForAnyAlignment)
         {8, 3, 2, 5, 2, 0}, // odd start, odd width: leading column only
         {8, 0, 0, 5, 2, 1}, // buffer itself off a word boundary
         {7, 1, 1, 4, 3, 0}, // odd line length: every pixel stored singly
-        {7, 0, 0, 7, 4, 1}, {1, 0, 0, 1, 5, 0},
-        {40, 2, 1, 36, 2, 1}, // lines long enough for bytewise stores
+        {7, 0, 0, 7, 4, 1}, {1, 0, 0, 1, 5, 0}, {40, 2, 1, 36, 2, 1}, // lines long enough for bytewise stores
     };
     // Black and white are pixels of two equal bytes, which whole or long lines may store bytewise.
     const colortype colors[] = {0xFF204080, 0xFF000000, 0xFFFFFFFF};

@@ -38,8 +38,9 @@ TEST(PixelArithmetic, LaneBlendsEqualTheChannelModelForEveryDestination)
                     << std::hex << "source " << s << " destination " << d;
                 ASSERT_EQ(refBlend(shifted(s565), shifted(d16), a), pixel::blend565(s565, d16, a))
                     << std::hex << "source " << s565 << " destination " << d;
-                ASSERT_EQ(refBlend(shifted(s565), shifted(d16), a),
-                          pixel::blendShifted32(pixel::shiftedRedBlueOf(s565), pixel::shiftedGreenOf(s565), d16, a))
+                ASSERT_EQ(
+                    refBlend(shifted(s565), shifted(d16), a),
+                    pixel::blendShifted32(pixel::shiftedRedBlueOf(s565), pixel::shiftedGreenOf(s565), d16, a))
                     << std::hex << "source " << s565 << " destination " << d;
             }
         }

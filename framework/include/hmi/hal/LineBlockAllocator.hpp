@@ -78,10 +78,10 @@ private:
     const uint8 bytesPerPixel;
     uint8 state[MAX_BLOCKS];
     Rect area[MAX_BLOCKS];
-    uint8 nextToDraw;  ///< the block the next allocateBlock hands out
-    uint8 nextToSend;  ///< the oldest block drawn and not yet taken for sending
-    uint8 nextToFree;  ///< the oldest block taken for sending and not yet freed
-    uint8 drawing;     ///< the block handed out and not yet marked ready, or none
+    uint8 nextToDraw; ///< the block the next allocateBlock hands out
+    uint8 nextToSend; ///< the oldest block drawn and not yet taken for sending
+    uint8 nextToFree; ///< the oldest block taken for sending and not yet freed
+    uint8 drawing;    ///< the block handed out and not yet marked ready, or none
 };
 
 /// A LineBlockAllocator with its blocks inside: BLOCKS blocks of LINES lines of WIDTH pixels

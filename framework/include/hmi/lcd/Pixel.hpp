@@ -370,7 +370,8 @@ inline bool transparent8(const Lanes32& lo, const Lanes32& hi)
 /// pixel needs a branch: own alpha 0 yields the destination unchanged (widening by replication
 /// and packing by truncation undo each other), alpha 255 yields the converted source. Over
 /// eight black pixels the destination's products are 0 and are left out.
-template <bool opaque> inline void blend8ARGB8888(uint16_t* dst, const Lanes32& lo, const Lanes32& hi, uint8_t alpha)
+template <bool opaque>
+inline void blend8ARGB8888(uint16_t* dst, const Lanes32& lo, const Lanes32& hi, uint8_t alpha)
 {
     Lanes16 gb, ar, d;
     splitHalves(lo, hi, gb, ar); // (green << 8 | blue) and (alpha << 8 | red) of each pixel
@@ -484,8 +485,8 @@ inline void blendLineARGB8888Lanes(uint16_t* dst, const uint32_t* src, uint32_t 
         }
         else if (sa != 0)
         {
-            *dst = blendOntoReplicated(*src, *dst, opaque ? static_cast<uint8_t>(sa)
-                                                          : div255(static_cast<uint16_t>(sa * alpha)));
+            *dst = blendOntoReplicated(
+                *src, *dst, opaque ? static_cast<uint8_t>(sa) : div255(static_cast<uint16_t>(sa * alpha)));
         }
     }
 }

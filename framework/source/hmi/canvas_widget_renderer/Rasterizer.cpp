@@ -80,8 +80,8 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
         const auto paintEdges = [&]() __attribute__((always_inline))
         {
             painter->paintAlphas(rowStart, static_cast<int16>(xAdjust + runFirst),
-                                 static_cast<int16>(runFirst + offsetX), widgetY, static_cast<int16>(runLength),
-                                 alphas);
+                                 static_cast<int16>(runFirst + offsetX), widgetY,
+                                 static_cast<int16>(runLength), alphas);
             runLength = 0;
         };
         const Cell* rowEnd = cell + 1;
@@ -173,23 +173,24 @@ void Rasterizer::sweep(const Cell* cell, const Cell* const end, int cellX, int c
                     runFirst = x;
                 }
                 const int coverage = calculateAlpha((cover * COVER_TO_AREA) - area);
-                alphas[runLength++] =
-                    globalAlpha == 255 ? static_cast<uint8_t>(coverage)
-                                       : LCD::div255(static_cast<uint16_t>(coverage * globalAlpha));
+                alphas[runLength++] = globalAlpha == 255
+                                          ? static_cast<uint8_t>(coverage)
+                                          : LCD::div255(static_cast<uint16_t>(coverage * globalAlpha));
                 x++;
             }
         }
     }
 }
 
-void Rasterizer::paintRun(const AbstractPainter* painter, uint8_t* rowStart, uint8_t xAdjust, int x, int16 widgetY,
-                          int count, int cover, uint8_t globalAlpha) const
+void Rasterizer::paintRun(const AbstractPainter* painter, uint8_t* rowStart, uint8_t xAdjust, int x,
+                          int16 widgetY, int count, int cover, uint8_t globalAlpha) const
 {
     if (count <= 0)
     {
         return;
     }
-    const uint8_t alpha = LCD::div255(static_cast<uint16_t>(calculateAlpha(cover * COVER_TO_AREA) * globalAlpha));
+    const uint8_t alpha =
+        LCD::div255(static_cast<uint16_t>(calculateAlpha(cover * COVER_TO_AREA) * globalAlpha));
     if (alpha != 0)
     {
         painter->paint(rowStart, static_cast<int16>(xAdjust + x), static_cast<int16>(x + offsetX), widgetY,

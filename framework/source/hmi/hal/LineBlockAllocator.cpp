@@ -9,14 +9,14 @@ const uint8 NONE = 0xFF;
 }
 
 LineBlockAllocator::LineBlockAllocator(uint8* blockMemory, uint8 blocks, uint32 blockBytes, uint8 pixelBytes)
-    : memory(blockMemory), transferSide(nullptr), bytesPerBlock(blockBytes), numberOfBlocks(blocks), bytesPerPixel(pixelBytes),
-      state(), area(), nextToDraw(0), nextToSend(0), nextToFree(0), drawing(NONE)
+    : memory(blockMemory), transferSide(nullptr), bytesPerBlock(blockBytes), numberOfBlocks(blocks),
+      bytesPerPixel(pixelBytes), state(), area(), nextToDraw(0), nextToSend(0), nextToFree(0), drawing(NONE)
 {
     HMI_ASSERT(blocks >= 1 && blocks <= MAX_BLOCKS && "LineBlockAllocator has 1 to 4 blocks");
 }
 
-uint16 LineBlockAllocator::allocateBlock(const uint16 x, const uint16 y, const uint16 width, const uint16 height,
-                                         uint8*& block)
+uint16 LineBlockAllocator::allocateBlock(const uint16 x, const uint16 y, const uint16 width,
+                                         const uint16 height, uint8*& block)
 {
     HMI_ASSERT(width > 0 && "LineBlockAllocator: an area without pixels");
     const uint32 fit = bytesPerBlock / (static_cast<uint32>(width) * bytesPerPixel);
@@ -26,7 +26,8 @@ uint16 LineBlockAllocator::allocateBlock(const uint16 x, const uint16 y, const u
     {
         while (state[nextToDraw] != EMPTY)
         {
-            HMI_ASSERT(transferSide && "LineBlockAllocator: every block is in use and no transfer side frees one");
+            HMI_ASSERT(transferSide &&
+                       "LineBlockAllocator: every block is in use and no transfer side frees one");
             transferSide->waitForTransfer();
         }
         drawing = nextToDraw;

@@ -31,9 +31,9 @@ private:
     uint16* const frame;
     const uint16 columns;
     const uint16 pages;
-    uint8 current;       ///< the command whose parameters or pixels come next
-    uint8 received;      ///< parameter bytes received for it
-    uint8 window[4];     ///< the parameters of the window command being received
+    uint8 current;   ///< the command whose parameters or pixels come next
+    uint8 received;  ///< parameter bytes received for it
+    uint8 window[4]; ///< the parameters of the window command being received
     uint16 firstColumn, lastColumn, firstPage, lastPage;
     uint16 column, page; ///< where the next pixel of the memory write goes
 };

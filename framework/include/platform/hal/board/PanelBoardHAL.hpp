@@ -15,7 +15,8 @@ namespace hmi
 class PanelBoardHAL : public BoardHAL
 {
 public:
-    PanelBoardHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width, uint16 height);
+    PanelBoardHAL(DMA_Interface& dmaInterface, LCD& display, TouchController& tc, uint16 width,
+                  uint16 height);
 
     /// Draws in the blocks of allocator, which transfer takes to the panel whose memory, shown,
     /// holds the display's image.

@@ -13,8 +13,8 @@ bool AbstractPainter::compatibleFramebuffer(Bitmap::BitmapFormat format)
     return auxiliary != 0 && format == auxiliary->framebufferFormat();
 }
 
-void AbstractPainter::paintAlphas(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY, int16 count,
-                                  const uint8_t* alphas) const
+void AbstractPainter::paintAlphas(uint8_t* destination, int16 offset, int16 widgetX, int16 widgetY,
+                                  int16 count, const uint8_t* alphas) const
 {
     for (int16 i = 0; i < count; i++)
     {

@@ -7,8 +7,8 @@ namespace
 void sendRange(PanelBus& bus, uint8 code, int32 first, int32 count)
 {
     const uint32 last = static_cast<uint32>(first + count - 1);
-    const uint8 range[4] = {static_cast<uint8>(first >> 8), static_cast<uint8>(first), static_cast<uint8>(last >> 8),
-                            static_cast<uint8>(last)};
+    const uint8 range[4] = {static_cast<uint8>(first >> 8), static_cast<uint8>(first),
+                            static_cast<uint8>(last >> 8), static_cast<uint8>(last)};
     bus.command(code);
     bus.parameters(range, sizeof(range));
 }

@@ -34,7 +34,8 @@ void BoardHAL::setTFTFrameBuffer(uint16* address)
 
 FrameImage BoardHAL::displayedImage()
 {
-    const FrameImage image = {isSwapRequested() ? getClientFrameBuffer() : getTFTFrameBuffer(), FRAME_BUFFER_WIDTH};
+    const FrameImage image = {isSwapRequested() ? getClientFrameBuffer() : getTFTFrameBuffer(),
+                              FRAME_BUFFER_WIDTH};
     return image;
 }
 
