@@ -78,7 +78,7 @@ done
 build="$root/build-$cpu"
 log="$(mktemp)"
 trap 'rm -f "$log"' EXIT
-if [ ! -f "$build/CMakeCache.txt" ]; then
+if [ ! -f "$build/CMakeCache.txt" ] || [ "$root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]; then
     (cd "$root" && cmake --preset "$cpu") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 fi
 cmake --build "$build" -j"$(nproc)" --target "$target" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }

@@ -64,7 +64,7 @@ same_files() {
 
 for cpu in cortex-m7 cortex-m3 cortex-m0plus cortex-m7-trimmed; do
     build="$root/build-$cpu"
-    if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ] || [ "$root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]; then
         (cd "$root" && cmake --preset "$cpu" >"$work/configure-$cpu.log" 2>&1) || { cat "$work/configure-$cpu.log"; exit 1; }
     fi
     cmake --build "$build" -j"$jobs" >"$work/build-$cpu.log" 2>&1 || { cat "$work/build-$cpu.log"; exit 1; }

@@ -46,7 +46,7 @@ for cpu in "${cpus[@]}"; do
         ;;
     esac
     build="$root/build-$cpu"
-    if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ] || [ "$root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]; then
         (cd "$root" && cmake --preset "$cpu") >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
     fi
     cmake --build "$build" -j"${JOBS:-8}" --target boot_frames_board >"$log" 2>&1 || { cat "$log" >&2; exit 1; }

@@ -42,7 +42,7 @@ ram_in_all() {
 "$root/scripts/deps.sh" board
 for preset in "${presets[@]}"; do
     build="$root/build-$preset"
-    if [ ! -f "$build/CMakeCache.txt" ]; then
+    if [ ! -f "$build/CMakeCache.txt" ] || [ "$root/CMakePresets.json" -nt "$build/CMakeCache.txt" ]; then
         (cd "$root" && cmake --preset "$preset" >/dev/null)
     fi
     cmake --build "$build" -j"$(nproc)" >/dev/null
