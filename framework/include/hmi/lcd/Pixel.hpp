@@ -176,20 +176,6 @@ inline uint32_t redBlueOf(uint32_t rgb)
 #endif
 }
 
-/// Blends the 0x..RRGGBB source rgb onto d widened by replication, in 32-bit words; equal to
-/// blendOntoReplicated.
-inline uint16_t blendOntoReplicated32(uint32_t rgb, uint16_t d, uint32_t a)
-{
-    const uint32_t ia = 255 - a;
-    const uint32_t w = ((d & 0xF800u) << 8) | ((d & 0x001Fu) << 3);
-    const uint32_t rb = w | ((w >> 5) & 0x00070007u);
-    const uint32_t gw = (d & 0x07E0u) >> 3;
-    const uint32_t g = gw | (gw >> 6);
-    const uint32_t xrb = div255rb(redBlueOf(rgb) * a + rb * ia);
-    const uint32_t xg = div255(static_cast<uint16_t>(((rgb >> 8) & 0xFF) * a + g * ia));
-    return static_cast<uint16_t>(((xrb >> 8) & 0xF800) | ((xg << 3) & 0x07E0) | ((xrb & 0xFF) >> 3));
-}
-
 /// Red and blue of an RGB565 pixel widened by shifting, in the halves of a word (0x00RR00BB).
 __attribute__((always_inline)) inline uint32_t shiftedRedBlueOf(uint16_t c)
 {
@@ -202,6 +188,27 @@ __attribute__((always_inline)) inline uint32_t shiftedGreenOf(uint16_t c)
     return (c & 0x07E0u) >> 3;
 }
 
+/// The RGB565 pixel of red and blue in the halves of a word and green alone, 8 bits each,
+/// packed by truncation.
+__attribute__((always_inline)) inline uint16_t packRedBlueGreen(uint32_t rb, uint32_t g)
+{
+    return static_cast<uint16_t>(((rb >> 8) & 0xF800) | ((g << 3) & 0x07E0) | ((rb & 0xFF) >> 3));
+}
+
+/// Blends the 0x..RRGGBB source rgb onto d widened by replication, in 32-bit words; equal to
+/// blendOntoReplicated.
+inline uint16_t blendOntoReplicated32(uint32_t rgb, uint16_t d, uint32_t a)
+{
+    const uint32_t ia = 255 - a;
+    const uint32_t w = shiftedRedBlueOf(d);
+    const uint32_t rb = w | ((w >> 5) & 0x00070007u);
+    const uint32_t gw = shiftedGreenOf(d);
+    const uint32_t g = gw | (gw >> 6);
+    const uint32_t xrb = div255rb(redBlueOf(rgb) * a + rb * ia);
+    const uint32_t xg = div255(static_cast<uint16_t>(((rgb >> 8) & 0xFF) * a + g * ia));
+    return packRedBlueGreen(xrb, xg);
+}
+
 /// Blends a source given as shiftedRedBlueOf and shiftedGreenOf onto d widened by shifting, in
 /// 32-bit words; equal to blendLanes of both shift-widened. It and its helpers are inlined even
 /// where the build optimises for size: they run once per pixel.
@@ -211,7 +218,7 @@ __attribute__((always_inline)) inline uint16_t blendShifted32(uint32_t sourceRed
     const uint32_t ia = 255 - a;
     const uint32_t xrb = div255rb(sourceRedBlue * a + shiftedRedBlueOf(d) * ia);
     const uint32_t xg = div255(static_cast<uint16_t>(sourceGreen * a + shiftedGreenOf(d) * ia));
-    return static_cast<uint16_t>(((xrb >> 8) & 0xF800) | ((xg << 3) & 0x07E0) | ((xrb & 0xFF) >> 3));
+    return packRedBlueGreen(xrb, xg);
 }
 
 // Palettes: a 4-byte header (format, compression, entry count) and then the entries, read
